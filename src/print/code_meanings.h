@@ -1,7 +1,7 @@
 #pragma once
 // The meanings printed for grade and graduation codes, taken from the
 // abbreviation tables the program has loaded.
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 
 namespace zedora {
 

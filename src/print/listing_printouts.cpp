@@ -6,7 +6,7 @@
 #include "entry/graduation_codes.h"
 #include "print/layout_editor_io.h"
 #include "print/list_page.h"
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 #include "print/print_job.h"
 
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "base/interaction.h"
 #include "base/path_resolver.h"
 #include "data/student_photo.h"
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 #include "print/word_wrap.h"
 
 #include <QFileInfo>

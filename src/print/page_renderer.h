@@ -2,9 +2,9 @@
 // The page renderer: draws the report cards of a print run with the print
 // model onto a surface, one page per student or, with a table form, several
 // students per page.
+#include "data/placeholders.h"
 #include "print/layout_model.h"
 #include "print/picture.h"
-#include "print/placeholders.h"
 #include "print/print_job.h"
 #include "print/print_metrics.h"
 #include "print/print_records.h"

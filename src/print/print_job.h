@@ -1,6 +1,6 @@
 #pragma once
 // What a print job draws (its kind), for which records, and its title.
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 
 #include <QString>
 #include <QStringList>

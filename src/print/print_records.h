@@ -1,7 +1,7 @@
 #pragma once
 // The records a print run walks through: the open student file in its
 // current order. The student table adapts to this; tests use a list.
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "base/ansi_text.h"
 #include "print/list_page.h"
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 #include "print/print_job.h"
 
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "schoolyear/history_view.h"
 
 #include "base/ansi_text.h"
+#include "data/placeholders.h"
 #include "data/student_schema.h"
 #include "data/student_table.h"
 #include "entry/colour_chains.h"
 #include "entry/grade_abbreviations.h"
-#include "print/placeholders.h"
 #include "schoolyear/history_labels.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "base/ansi_text.h"
 #include "core/settings.h"
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 #include "print/print_metrics.h"
 #include "print/word_wrap.h"
 

@@ -3,10 +3,10 @@
 // rule of the class list, letter case on a case-sensitive disk, and the
 // report card's photo hook.
 #include "core/settings.h"
+#include "data/placeholders.h"
 #include "data/student_photo.h"
 #include "periphery_test_support.h"
 #include "print/page_renderer.h"
-#include "print/placeholders.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The layout editor's file operations, and the shipped demo layout.
+#include "data/placeholders.h"
 #include "print/layout_files.h"
 #include "print/layout_reader.h"
-#include "print/placeholders.h"
 
 #include "core/settings.h"
 #include "base/created_files_register.h"

@@ -2,7 +2,7 @@
 // the PDF as in the preview's recording, and zedora-cli pdf makes a class.
 #include "print/report_pdf.h"
 #include "print/recording_surface.h"
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 #include "renderer_test_support.h"
 
 #include <QFile>

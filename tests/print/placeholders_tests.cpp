@@ -1,5 +1,5 @@
 // Placeholder replacement, value conversion, filters and formats.
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 
 #include "core/settings.h"
 #include "base/scripted_interaction.h"

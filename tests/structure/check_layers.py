@@ -16,6 +16,18 @@ LOWER = {
     "base": {"base", "dbase"},
     "core": {"core", "base", "dbase"},
 }
+# The subsystems each subsystem may use (its own included): entry works on
+# the student files, printing on both, the text blocks measure with the
+# layouts, and the exchange and school-year work sits on top.
+USES = {
+    "data": {"data"},
+    "entry": {"data", "entry"},
+    "print": {"data", "entry", "print"},
+    "textblocks": {"data", "entry", "print", "textblocks"},
+    "exchange": {"data", "entry", "exchange"},
+    "schoolyear": {"data", "entry", "print", "exchange", "schoolyear"},
+    "periphery": {"data", "print", "periphery"},
+}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 
 
@@ -58,6 +70,8 @@ def check_sources(src, widgets):
                 # base/ui and core/ui hold the shared window parts.
                 if top in LOWER and top != "base" and not in_ui and kind == "<" and is_widget_include(inc, widgets):
                     problems.append(f"{rel}: {top}/ includes a widget header ({inc})")
+                if top in USES and inc_top in SUBSYSTEMS and inc_top not in USES[top]:
+                    problems.append(f"{rel}: {top}/ reaches up to {inc}")
                 if top in SUBSYSTEMS and not in_ui:
                     if project and inc_top == "app":
                         problems.append(f"{rel}: model code includes {inc}")

@@ -3,7 +3,7 @@
 #include "text_block_workspace.h"
 #include "textblocks/ui/block_insertion.h"
 #include "core/settings.h"
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -9,6 +9,7 @@
 #include "core/ui/main_menu.h"
 #include "data/current_student_file.h"
 #include "data/file_assignments.h"
+#include "data/placeholders.h"
 #include "data/student_schema.h"
 #include "data/student_table_model.h"
 #include "entry/bulk_block_list.h"
@@ -16,7 +17,6 @@
 #include "entry/bulk_record_edits.h"
 #include "entry/ui/TFGlob.h"
 #include "entry/ui/TfEpochal.h"
-#include "print/placeholders.h"
 
 #include <QAction>
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // element grids on "Drucklayout", the column layout on "Eingabelayout" and
 // the file's text on "Quelltext". Load and save go through LayoutFiles; the
 // preview and the printouts through hooks the installer sets.
+#include "data/placeholders.h"
 #include "print/layout_editor_columns.h"
 #include "print/layout_files.h"
-#include "print/placeholders.h"
 
 #include <QDialog>
 #include <QPoint>

@@ -13,12 +13,12 @@
 #include "core/ui/main_menu.h"
 #include "core/ui/progress_panel.h"
 #include "data/current_student_file.h"
+#include "data/placeholders.h"
 #include "data/student_schema.h"
 #include "data/student_table.h"
 #include "data/student_table_model.h"
 #include "print/code_meanings.h"
 #include "print/listing_printouts.h"
-#include "print/placeholders.h"
 #include "print/print_metrics.h"
 #include "print/student_print_records.h"
 

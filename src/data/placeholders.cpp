@@ -1,4 +1,4 @@
-#include "print/placeholders.h"
+#include "data/placeholders.h"
 
 #include "core/settings.h"
 #include "base/ansi_text.h"
