@@ -353,6 +353,7 @@ void StudentTable::append()
 
 bool StudentTable::setValue(int field, const QString& value)
 {
+    lastRefused_ = false;
     if (!table_ || field < 0 || field >= storedCount_ || isReadOnly(field))
         return false;
     // Leaving a value as it is changes nothing: no check, no edit state.
@@ -364,10 +365,11 @@ bool StudentTable::setValue(int field, const QString& value)
         return false;
     QString stored = value;
     if (check_) {
-        const std::optional<QString> checked = check_(fieldName(field), value);
-        if (!checked)
+        const CheckedValue checked = check_(fieldName(field), value);
+        lastRefused_ = checked.refused;
+        if (!checked.value)
             return false;
-        stored = *checked;
+        stored = *checked.value;
     }
     if (!isMemo(field))
         stored = stored.left(table_->field(field).length);

@@ -26,10 +26,24 @@ class StudentTable : public QObject {
 public:
     enum class State { Closed, Browse, Edit, Insert };
 
-    // Runs for every change of a field's value, whatever caused it. Returns
-    // the value to store (a check may replace it), or nothing to refuse the
-    // change; the check shows its own messages.
-    using ChangeCheck = std::function<std::optional<QString>(const QString& field, const QString& value)>;
+    // What a check makes of a changed value: the value to store (a check
+    // may replace it), or nothing to refuse the change. A value refused and
+    // replaced (an undefined grade becomes blanks) is stored but marked, so
+    // bulk work can tell that the value did not stick.
+    struct CheckedValue {
+        CheckedValue(std::optional<QString> v = std::nullopt) : value(std::move(v)) {}
+        static CheckedValue replacedAfterRefusal(QString stored)
+        {
+            CheckedValue c(std::move(stored));
+            c.refused = true;
+            return c;
+        }
+        std::optional<QString> value;
+        bool refused = false;
+    };
+    // Runs for every change of a field's value, whatever caused it; the
+    // check shows its own messages.
+    using ChangeCheck = std::function<CheckedValue(const QString& field, const QString& value)>;
 
     // A field changed here whose stored value another computer changed too
     // since this edit began.
@@ -126,6 +140,9 @@ public:
     int copyAllInto(dbase::Table& into);
 
     void setChangeCheck(ChangeCheck check) { check_ = std::move(check); }
+    // Whether the check refused the value of the last setValue (the field
+    // holds what the check put there instead).
+    bool lastValueRefused() const { return lastRefused_; }
     // Where a refused save or delete is reported (another computer holds
     // the record, the disk is full); without it the engine's error is thrown.
     using ErrorReport = std::function<void(const QString& text)>;
@@ -204,6 +221,7 @@ private:
     std::vector<bool> changed_;
     std::vector<bool> readOnly_;
     ChangeCheck check_;
+    bool lastRefused_ = false;
     ErrorReport report_;
     std::function<void()> gone_;
     ConflictResolver resolver_;

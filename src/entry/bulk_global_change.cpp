@@ -64,9 +64,11 @@ std::optional<QString> newValueFor(const GlobalChange& change, const QString& ol
     return std::nullopt;
 }
 
-// A value without placeholders is the same for every record: it is checked
-// once, and the records are written straight through the engine with one
-// flush at the end instead of a full save of each record.
+// A value without placeholders is the same for every record. The first
+// record to change goes through the table, so the field's check decides as
+// for any entry (a refused value stops the run there); the others are
+// written straight through the engine with one flush at the end instead of
+// a full save of each record.
 bool writeDirectly(StudentTable& table, int index, const GlobalChange& change, GlobalChangeResult& result)
 {
     dbase::Table* engine = table.engineTable();
@@ -83,21 +85,24 @@ bool writeDirectly(StudentTable& table, int index, const GlobalChange& change, G
     }
     if (writes.empty())
         return true;
-    // The field's check decides once; a refused value changes no record.
     table.refresh();
-    if (table.isEmpty())
+    if (!table.gotoBookmark(writes.front().first))
         return false;
-    table.edit();
-    const bool accepted = table.setValue(index, writes.front().second);
+    const bool refused = !table.setValue(index, writes.front().second) || table.lastValueRefused();
     const QString checked = table.value(index);
-    table.cancel();
-    if (!accepted) {
+    if (!table.post()) {
+        table.cancel();
+        return true;
+    }
+    if (refused) {
         result.stoppedByCheck = true;
         return true;
     }
+    ++result.changed;
     engine->setWriteThrough(false);
     try {
-        for (auto& [recno, value] : writes) {
+        for (auto it = writes.begin() + 1; it != writes.end(); ++it) {
+            auto& [recno, value] = *it;
             if (change.mode != GlobalChangeMode::TextBlock || change.replaceText)
                 value = checked;
             engine->gotoRecord(recno);
@@ -227,12 +232,12 @@ GlobalChangeResult runGlobalChange(StudentTable& table, const GlobalChange& chan
                 if (!value || *value == old)
                     continue;
                 table.edit();
-                const bool accepted = table.setValue(index, *value);
+                const bool refused = !table.setValue(index, *value) || table.lastValueRefused();
                 if (!table.post()) {
                     table.cancel();
                     break;
                 }
-                if (!accepted) {
+                if (refused) {
                     result.stoppedByCheck = true;
                     break;
                 }

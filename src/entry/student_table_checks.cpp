@@ -6,24 +6,24 @@ StudentTable::ChangeCheck makeStudentTableCheck(const AbbreviationTables& tables
                                                 StudentTableCheckHooks hooks)
 {
     return [&tables, &ui, hooks = std::move(hooks)](const QString& field,
-                                                    const QString& value) -> std::optional<QString> {
+                                                    const QString& value) -> StudentTable::CheckedValue {
         const AbbreviationCheckContext context = hooks.context ? hooks.context(field)
                                                                : AbbreviationCheckContext{};
         const ChangeCheckResult result = tables.checkChange(field, value, context);
         switch (result.outcome) {
         case ChangeCheckResult::Outcome::Accepted:
-            return value;
+            return StudentTable::CheckedValue(value);
         case ChangeCheckResult::Outcome::DiscardEdit:
             if (hooks.discardEdit)
                 hooks.discardEdit();
-            return std::nullopt;
+            return {};
         case ChangeCheckResult::Outcome::Refused:
             break;
         }
         showRefusal(result, ui);
         if (hooks.refused)
             hooks.refused(field);
-        return QString::fromLatin1(kRefusedValue);
+        return StudentTable::CheckedValue::replacedAfterRefusal(QString::fromLatin1(kRefusedValue));
     };
 }
 

@@ -6,6 +6,7 @@
 #include "dbase/table.h"
 #include "entry/bulk_global_change.h"
 #include "entry/bulk_record_edits.h"
+#include "entry/student_table_checks.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -111,27 +112,47 @@ TEST_F(BulkEdits, PlainChangeOfOnlyMatchingFieldsOrOfAll)
         EXPECT_EQ(valueOf(n, "DE"), "5") << n;
 }
 
-TEST_F(BulkEdits, ARefusedValueStopsTheRunAfterThatRecordAndKeepsEarlierOnes)
+// The grade check as the program installs it: an undefined code is shown
+// once and becomes blanks in the record where it was met; the run stops
+// there, whether it writes all fields of the column or only matching ones.
+TEST_F(BulkEdits, AnUndefinedGradeIsRefusedOnceAndStopsTheRunWithoutWipingTheColumn)
 {
+    AbbreviationTables tables;
+    tables.grades.setEntries(parseAbbreviationTable({"1 |sehr gut|", "2 |gut|", "3 |befriedigend|", "  ||"}));
+    table.setChangeCheck(makeStudentTableCheck(tables, ui));
     table.setTag("NAME"); // Abel, Berg, Mohr, Zander
-    int refusals = 0;
-    table.setChangeCheck([&](const QString& field, const QString& value) -> std::optional<QString> {
-        if (field == "DE" && value == "9") {
-            ++refusals;
-            ui.error("Dieses Kürzel ist nicht zulässig!");
-            return std::nullopt;
-        }
-        return value;
-    });
+
+    for (const bool all : {true, false}) {
+        SCOPED_TRACE(all ? "Alle Felder der Spalte" : "Felder mit folgendem Eintrag:");
+        ui.clear();
+        GlobalChange c;
+        c.field = all ? "EN" : "DE";
+        c.allFields = all;
+        c.search = "3";
+        c.newValue = "QQ";
+        const auto r = runGlobalChange(table, c);
+        EXPECT_TRUE(r.stoppedByCheck);
+        EXPECT_EQ(r.changed, 0);
+        ASSERT_EQ(ui.messages().size(), 1);
+        EXPECT_TRUE(ui.messages().front().contains("Kürzel (QQ) nicht definiert!"));
+    }
+    // Only the record where the refusal was met lost its value.
+    for (const char* field : {"EN", "DE"}) {
+        int blank = 0;
+        for (const char* n : {"Abel", "Berg", "Mohr", "Zander"})
+            blank += valueOf(n, field).trimmed().isEmpty();
+        EXPECT_EQ(blank, 1) << field;
+    }
+    EXPECT_EQ(valueOf("Berg", "DE"), "1");
+    EXPECT_EQ(valueOf("Mohr", "DE"), "2");
+
+    // A value the check accepts is written to every record after all.
     GlobalChange c;
-    c.field = "DE";
-    c.newValue = "9";
-    const auto r = runGlobalChange(table, c);
-    EXPECT_TRUE(r.stoppedByCheck);
-    EXPECT_EQ(refusals, 1);
-    EXPECT_EQ(ui.messages().size(), 1);
-    EXPECT_EQ(valueOf("Abel", "DE"), "3");
-    EXPECT_EQ(valueOf("Zander", "DE"), "3");
+    c.field = "EN";
+    c.newValue = "2";
+    EXPECT_EQ(runGlobalChange(table, c).changed, 4);
+    for (const char* n : {"Abel", "Berg", "Mohr", "Zander"})
+        EXPECT_EQ(valueOf(n, "EN"), "2") << n;
 }
 
 TEST_F(BulkEdits, ClassRenamingIgnoresLetterCaseAndKeepsOtherClasses)

@@ -62,6 +62,8 @@ TEST_F(GlobalChangeWindow, F5ChangesTheMatchingFieldsOfTheColumn)
         ASSERT_TRUE(dialog);
         seen = true;
         EXPECT_TRUE(dialog->windowTitle().startsWith("Suchen und Ersetzen in Spalte: "));
+        EXPECT_EQ(dialog->windowTitle(), dialog->windowTitle().trimmed()) << "no padding of the caption";
+        EXPECT_LT(dialog->sizeHint().width(), 640) << "long blocks do not widen the dialog";
         EXPECT_TRUE(dialog->findChild<QRadioButton*>()->isChecked() == false); // the cell's value preset
         EXPECT_EQ(dialog->search(), old);
         dialog->findChild<QComboBox*>("eingabeBox")->setEditText(replacement);
@@ -76,6 +78,34 @@ TEST_F(GlobalChangeWindow, F5ChangesTheMatchingFieldsOfTheColumn)
     const QStringList after = valuesOf("EN");
     for (int i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i], before[i] == old ? replacement : before[i]) << i;
+}
+
+// An undefined grade, written to all fields of the column: refused once,
+// the run stops, and the column keeps its grades.
+TEST_F(GlobalChangeWindow, AnUndefinedGradeForAllFieldsIsRefusedOnceAndWipesNothing)
+{
+    selectColumn("EN");
+    const QStringList before = valuesOf("EN");
+    ui.answers.append(Answer::Yes);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TFGlob*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->findChildren<QRadioButton*>().first()->setChecked(true); // "Alle Felder der Spalte"
+        dialog->findChild<QComboBox*>("eingabeBox")->setEditText("QQ");
+        dialog->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    window->menu().action("Global")->trigger();
+    QApplication::processEvents();
+    int refusals = 0;
+    for (const QString& m : ui.messages())
+        refusals += m.contains("Kürzel (QQ) nicht definiert!");
+    EXPECT_EQ(refusals, 1) << ui.messages().join('|').toStdString();
+    const QStringList after = valuesOf("EN");
+    int kept = 0;
+    for (int i = 0; i < before.size(); ++i)
+        kept += after[i] == before[i];
+    EXPECT_GE(kept, before.size() - 1) << "only the record where the refusal was met lost its grade";
+    EXPECT_FALSE(after.contains("QQ"));
 }
 
 TEST_F(GlobalChangeWindow, AltF8EmptiesTheColumnOnlyAfterYes)

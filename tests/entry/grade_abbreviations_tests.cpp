@@ -389,23 +389,26 @@ TEST(FieldChecks, StudentTableHookShowsTheRefusalAndStoresBlanks)
         {[&](const QString&) { return AbbreviationCheckContext{false, nameEmpty, false}; },
          [&] { ++discarded; }, [&](const QString& f) { refused << f; }});
 
-    EXPECT_EQ(check(QStringLiteral("DE"), QStringLiteral("2")), QStringLiteral("2"));
+    EXPECT_EQ(check(QStringLiteral("DE"), QStringLiteral("2")).value, QStringLiteral("2"));
+    EXPECT_FALSE(check(QStringLiteral("DE"), QStringLiteral("2")).refused);
     EXPECT_TRUE(ui.shown.isEmpty());
-    EXPECT_EQ(check(QStringLiteral("DE"), QStringLiteral("2+")), QStringLiteral("  "));
+    const StudentTable::CheckedValue blanks = check(QStringLiteral("DE"), QStringLiteral("2+"));
+    EXPECT_EQ(blanks.value, QStringLiteral("  "));
+    EXPECT_TRUE(blanks.refused);
     ASSERT_EQ(ui.shown.size(), 1);
     EXPECT_EQ(ui.shown[0].kind, ScriptedInteraction::Kind::Error);
     EXPECT_EQ(ui.shown[0].text, kRefusal2Plus);
     EXPECT_EQ(refused, QStringList{QStringLiteral("DE")});
 
     ui.clear();
-    EXPECT_EQ(check(QStringLiteral("ABSCH"), QStringLiteral("HS")), QStringLiteral("  "));
+    EXPECT_EQ(check(QStringLiteral("ABSCH"), QStringLiteral("HS")).value, QStringLiteral("  "));
     EXPECT_EQ(ui.beeps(), 1);
     ASSERT_EQ(ui.messages().size(), 1);
     EXPECT_TRUE(ui.messages()[0].startsWith(QString::fromUtf8("Unzulässige Eingabe!")));
 
     nameEmpty = true;
     ui.clear();
-    EXPECT_EQ(check(QStringLiteral("DE"), QStringLiteral("2")), std::nullopt);
+    EXPECT_EQ(check(QStringLiteral("DE"), QStringLiteral("2")).value, std::nullopt);
     EXPECT_EQ(discarded, 1);
     EXPECT_TRUE(ui.shown.isEmpty());
 }

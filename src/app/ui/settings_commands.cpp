@@ -59,10 +59,10 @@ void installValueChecks(MainFrame& frame)
     DeferringInteraction& messages = frame.checkMessages();
     StudentTable::ChangeCheck codes = makeStudentTableCheck(frame.abbreviations(), messages, hooks);
     file.table().setChangeCheck(
-        [&messages, codes](const QString& field, const QString& value) -> std::optional<QString> {
+        [&messages, codes](const QString& field, const QString& value) -> StudentTable::CheckedValue {
             if (!isStorable(value)) {
                 messages.warning(unstorableCharactersText());
-                return std::nullopt;
+                return {};
             }
             return codes(field, value);
         });

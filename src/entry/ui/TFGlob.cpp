@@ -46,6 +46,9 @@ TFGlob::TFGlob(QWidget* parent) : QDialog(parent)
     eingabeBox_ = new QComboBox(this);
     eingabeBox_->setObjectName(QStringLiteral("eingabeBox"));
     eingabeBox_->setEditable(true);
+    // Long blocks open in the list and show in the memo; they do not widen the dialog.
+    eingabeBox_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    eingabeBox_->setMinimumContentsLength(40);
     layout->addWidget(eingabeBox_);
     memo1_ = new QPlainTextEdit(this);
     memo1_->setObjectName(QStringLiteral("Memo1"));
@@ -81,8 +84,9 @@ void TFGlob::prepare(GlobalChangeMode mode, const QString& caption, const QStrin
 {
     mode_ = mode;
     klasse_ = klasse;
-    setWindowTitle(QStringLiteral("Suchen und Ersetzen in Spalte: ") + caption);
-    suchnummer_->setTitle(QStringLiteral("Suche in Spalte: ") + caption);
+    // Captions come padded from the column layout.
+    setWindowTitle(QStringLiteral("Suchen und Ersetzen in Spalte: ") + caption.trimmed());
+    suchnummer_->setTitle(QStringLiteral("Suche in Spalte: ") + caption.trimmed());
     vorLoesch_->setChecked(false);
     const bool text = mode == GlobalChangeMode::TextBlock;
     vorLoesch_->setVisible(text);
