@@ -4,9 +4,23 @@
 #include "base/path_resolver.h"
 #include "data/column_block.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace zedora {
+
+QStringList abbreviationFileNames(const QString& workspaceDir)
+{
+    QStringList names{QString::fromLatin1(kDefaultAbbreviationFile)};
+    const QStringList files = QDir(workspaceDir).entryList({QStringLiteral("*.nkd")}, QDir::Files,
+                                                           QDir::Name | QDir::IgnoreCase);
+    for (const QString& f : files) {
+        const QString name = upperAscii(f);
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
+}
 
 GradeAbbreviations::GradeAbbreviations(QString workspaceDir) : workspace_(std::move(workspaceDir))
 {

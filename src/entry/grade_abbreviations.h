@@ -22,6 +22,10 @@ struct AbbreviationCheckContext {
     bool nameRuleSuspended = false;
 };
 
+// The abbreviation files a layout or the settings may name: KUERZEL.TXT,
+// then every <NAME>.NKD of the workspace, upper-cased, each once.
+QStringList abbreviationFileNames(const QString& workspaceDir);
+
 class GradeAbbreviations {
 public:
     explicit GradeAbbreviations(QString workspaceDir = {});

@@ -9,9 +9,11 @@
 #include "base/scripted_interaction.h"
 #include "base/workspace_files.h"
 #include "data/text_lines.h"
+#include "entry/grade_abbreviations.h"
 #include "print/layout_reader.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +25,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QScrollBar>
 #include <QSet>
 #include <QSlider>
 #include <QTabWidget>
@@ -295,6 +298,34 @@ TEST(EditorWindow, EnterMovesRightThenToTheNextRow)
     EXPECT_EQ(pictures.currentRow(), 0);
 }
 
+// Entering column 7 or 12 turns the grid sideways, not downwards.
+TEST(EditorWindow, EnterIntoTheWideColumnsScrollsSideways)
+{
+    Editor e;
+    ASSERT_TRUE(e.open());
+    e.window.showPage(TFLay::PrintLayout);
+    e.window.layreg->setCurrentIndex(1);
+    e.window.resize(400, 500);
+    e.window.show();
+    QApplication::processEvents();
+    LayoutElementGrid& entries = e.grid(ElementKind::Eintrag);
+    ASSERT_GT(entries.columnCount(), 12);
+    for (const int into : {7, 12}) {
+        entries.setCurrentCell(3, into - 1);
+        entries.horizontalScrollBar()->setValue(0);
+        const int top = entries.verticalScrollBar()->value();
+        entries.moveToNextCell();
+        QApplication::processEvents();
+        EXPECT_EQ(entries.currentColumn(), into);
+        // Column into - 1 is the first visible one, unless the grid cannot
+        // scroll that far.
+        QScrollBar* bar = entries.horizontalScrollBar();
+        EXPECT_TRUE(entries.columnAt(0) == into - 1 || (bar->value() == bar->maximum() && bar->value() > 0))
+            << into << ": first visible " << entries.columnAt(0);
+        EXPECT_EQ(entries.verticalScrollBar()->value(), top) << into;
+    }
+}
+
 TEST(EditorWindow, TypedCellsTakeEnterAndMoveOnSoARowIsTypedInOneGo)
 {
     Editor e;
@@ -373,4 +404,30 @@ TEST(EditorWindow, EveryPageDraws)
     }
     e.window.showPage(TFLay::SourceText);
     shoot(QStringLiteral("layout_editor_quelltext"));
+}
+
+// A layout printing with its own abbreviation file keeps it through loading,
+// editing and saving; the box offers every abbreviation file of the workspace.
+TEST(EditorWindow, TheLayoutKeepsItsAbbreviationFile)
+{
+    Editor e;
+    QStringList lines = readTextLines(e.path).value();
+    for (QString& line : lines)
+        if (line.startsWith("Kuerzeldateiname="))
+            line = "Kuerzeldateiname=TEST.NKD";
+    ASSERT_TRUE(writeTextLines(e.path, lines));
+    for (const char* name : {"test.nkd", "Sport.NKD", "KUERZEL.TXT", "kuerzel2.txt"})
+        QFile(e.dir.filePath(name)).open(QIODevice::WriteOnly);
+    EXPECT_EQ(abbreviationFileNames(e.dir.path()), QStringList({"KUERZEL.TXT", "SPORT.NKD", "TEST.NKD"}));
+
+    ASSERT_TRUE(e.open());
+    EXPECT_EQ(e.window.generalPage()->kuerzelbox->currentText(), "TEST.NKD");
+    e.window.showPage(TFLay::SourceText);
+    EXPECT_TRUE(e.window.Memo1->toPlainText().contains("Kuerzeldateiname=TEST.NKD"));
+    e.window.showPage(TFLay::PrintLayout);
+    e.window.generalPage()->layname->setText("Anders");
+    e.window.generalPage()->layname->textEdited("Anders");
+    e.ui.answers.enqueue(Answer::Yes);
+    ASSERT_TRUE(e.window.mayClose());
+    EXPECT_TRUE(readTextLines(e.path).value().contains("Kuerzeldateiname=TEST.NKD"));
 }

@@ -248,15 +248,7 @@ void AbbreviationPage::fillFileBox()
 {
     const QSignalBlocker block(defkuerzelbox_);
     defkuerzelbox_->clear();
-    defkuerzelbox_->addItem(QString::fromLatin1(kDefaultAbbreviationFile));
-    QDir dir(tables_.workspace);
-    const QStringList files =
-        dir.entryList({QStringLiteral("*.nkd")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (const QString& f : files) {
-        const QString name = upperAscii(f);
-        if (defkuerzelbox_->findText(name, Qt::MatchFixedString) < 0)
-            defkuerzelbox_->addItem(name);
-    }
+    defkuerzelbox_->addItems(abbreviationFileNames(tables_.workspace));
     selectEditedFile();
 }
 

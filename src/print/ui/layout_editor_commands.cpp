@@ -11,6 +11,7 @@
 #include "data/column_block_sources.h"
 #include "data/current_student_file.h"
 #include "entry/abbreviation_tables.h"
+#include "entry/grade_abbreviations.h"
 #include "print/code_meanings.h"
 #include "print/layout_files.h"
 #include "print/layout_model.h"
@@ -71,8 +72,7 @@ void LayoutEditorCommands::closeMainPreview()
 
 QStringList LayoutEditorCommands::abbreviationFiles() const
 {
-    return QDir(frame_.context().workspace).entryList({QStringLiteral("KUERZEL*.TXT"), QStringLiteral("kuerzel*.txt")},
-                                                      QDir::Files);
+    return abbreviationFileNames(frame_.context().workspace);
 }
 
 void LayoutEditorCommands::open(TFLay::Page page)

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 
 namespace zedora {
 
@@ -222,9 +223,15 @@ void LayoutElementGrid::moveToNextCell()
         row = row + 1 >= rowCount() ? 0 : row + 1;
     }
     setCurrentCell(row, column);
-    // Wide grids: keep the caption of the long text in sight.
-    if (column == 7 || column == 12)
-        scrollToItem(item(row, column - 1), QAbstractItemView::PositionAtTop);
+    // Wide grids: the column before the one entered becomes the first one
+    // visible, so the long text and its neighbour are in sight.
+    if (column == 7 || column == 12) {
+        QScrollBar* bar = horizontalScrollBar();
+        if (horizontalScrollMode() == QAbstractItemView::ScrollPerItem)
+            bar->setValue(horizontalHeader()->visualIndex(column - 1));
+        else
+            bar->setValue(bar->value() + columnViewportPosition(column - 1));
+    }
 }
 
 void LayoutElementGrid::dropRow(int from, int to)

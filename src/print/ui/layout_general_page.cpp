@@ -143,6 +143,9 @@ LayoutGeneralPage::LayoutGeneralPage(LayoutGeneral& general, Interaction& ui, QW
     connect(pgradio, &QComboBox::currentIndexChanged, this, [this](int i) { general_.PapierA4 = i == 0; changed(); });
     connect(layformat, &QComboBox::currentIndexChanged, this, [this](int i) { general_.Querformat = i == 1; changed(); });
     connect(kuerzelbox, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        // Refilling the box passes through other texts; the layout keeps its name.
+        if (filling_)
+            return;
         general_.Kuerzeldateiname = upperAscii(t.trimmed());
         changed();
     });
