@@ -1,6 +1,7 @@
 #include "core/settings.h"
 #include "app/shipped_program.h"
 #include "app/ui/TFMain.h"
+#include "core/user_mode.h"
 #include "entry/ui/memo_panel.h"
 #include "core/ui/progress_panel.h"
 #include "data/current_student_file.h"
@@ -247,6 +248,46 @@ TEST_F(MemoPanelTest, MaskTextsShowTheKeyHintGrowAndSaveWhenLeft)
     EXPECT_EQ(t1->height(), 25);
     field = "TB1";
     EXPECT_EQ(stored(table().currentRow()), "Aus der Maske");
+}
+
+// The window's keys stay the window's inside a mask text: Esc drops what
+// was typed, Alt+N switches the user mode and types nothing.
+TEST_F(MemoPanelTest, EscAndAltNInAMaskTextAreKeysNotText)
+{
+    window->pages().setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* t1 = window->findChild<QPlainTextEdit*>("t1");
+    ASSERT_TRUE(t1);
+    field = "TB1";
+    const std::string before = stored(table().currentRow());
+    t1->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(t1, "Verworfen");
+    ASSERT_TRUE(table().isEditing());
+    QTest::keyClick(t1, Qt::Key_Escape);
+    EXPECT_FALSE(table().isEditing());
+    EXPECT_FALSE(t1->toPlainText().contains("Verworfen"));
+
+    // A grade being typed, not yet taken into the record, goes too.
+    auto* n01 = window->findChild<QLineEdit*>("n01");
+    const QString grade = n01->text();
+    n01->setFocus();
+    QTest::keyClick(n01, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(n01, "4");
+    QTest::keyClick(n01, Qt::Key_Escape);
+    EXPECT_EQ(n01->text(), grade);
+    t1->setFocus();
+    QApplication::processEvents();
+
+    UserMode& mode = window->context().userMode;
+    ASSERT_TRUE(mode.isAdministrator());
+    const QString shown = t1->toPlainText();
+    QTest::keyClick(t1, Qt::Key_N, Qt::AltModifier);
+    EXPECT_FALSE(mode.isAdministrator());
+    EXPECT_EQ(t1->toPlainText(), shown);
+    n01->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(stored(table().currentRow()), before);
 }
 
 TEST_F(MemoPanelTest, MaskGradeBoxesTakeTheColourOfTheirValue)

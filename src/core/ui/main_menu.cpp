@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -19,15 +20,24 @@ constexpr Access kAdmin = Access::AdministratorOnly;
 
 // Alt+S and Alt+N belong to the user-mode items although the menu titles
 // "&Statistiken" and "A&nwender" use the same letters; without this the two
-// would cancel each other out as ambiguous shortcuts.
+// would cancel each other out as ambiguous shortcuts. The keys are taken
+// before any control of the window sees them: a text box would type the
+// letter instead.
 class PriorityShortcuts : public QObject {
 public:
-    PriorityShortcuts(QObject* parent, QList<QAction*> actions) : QObject(parent), actions_(std::move(actions)) {}
+    PriorityShortcuts(QWidget& window, QList<QAction*> actions)
+        : QObject(&window), window_(window), actions_(std::move(actions))
+    {
+        qApp->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != &window_)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(key->keyCombination());
@@ -43,6 +53,7 @@ protected:
     }
 
 private:
+    QWidget& window_;
     QList<QAction*> actions_;
 };
 
@@ -351,8 +362,8 @@ MainMenu buildMainMenu(QMainWindow& window, AdminCommands& commands)
         window.addAction(result.action(QString::fromLatin1(name)));
 
     window.setMenuBar(result.bar);
-    window.installEventFilter(new PriorityShortcuts(
-        &window, {result.action(QStringLiteral("Supervisor1")), result.action(QStringLiteral("NormalerAnwender1"))}));
+    new PriorityShortcuts(window,
+                          {result.action(QStringLiteral("Supervisor1")), result.action(QStringLiteral("NormalerAnwender1"))});
     return result;
 }
 

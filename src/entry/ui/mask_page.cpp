@@ -64,7 +64,11 @@ void MaskPageView::keys(QWidget* w)
         if (table_.savePending())
             table_.next();
     });
-    add(QKeySequence(Qt::Key_Escape), [this] { table_.cancel(); });
+    // What is still being typed goes too, not only what reached the record.
+    add(QKeySequence(Qt::Key_Escape), [this] {
+        table_.cancel();
+        refresh();
+    });
 }
 
 QWidget* MaskPageView::lineBox(const QString& name, const QString& field, int maxLength, bool readOnly)
