@@ -31,6 +31,11 @@ QString pdfFileNameFor(const QString& jobTitle)
     return name + QStringLiteral(".pdf");
 }
 
+QString documentNameFor(const QString& jobTitle)
+{
+    return pdfFileNameFor(jobTitle).chopped(4);
+}
+
 QString documentArchiveFolderFor(const QString& studentFile, WorkspaceFiles* files)
 {
     if (studentFile.trimmed().isEmpty())

@@ -13,6 +13,9 @@ class WorkspaceFiles;
 // "|", control characters) become "-"; "10b-2013/2014" gives
 // "10b-2013-2014.pdf". An empty title gives "Druck.pdf".
 QString pdfFileNameFor(const QString& jobTitle);
+// The same name without ".pdf": the document name a print dialog makes its
+// file proposal from.
+QString documentNameFor(const QString& jobTitle);
 
 // The document archive's folder of the half-year the student file belongs
 // to (workspace/DOKU-PDF-ARCHIV/ZE-...), created when missing (through files

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -67,6 +68,34 @@ void setUpPrinter(QPrinter& printer, const TDruckLayout& layout, bool landscape,
     if (!pdfPath.isEmpty())
         printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setCreator(QStringLiteral("Zedora"));
+}
+
+namespace {
+
+// The CUPS options a print dialog hands to the printer, as key, value pairs.
+constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+bool namesPaper(const QString& option)
+{
+    const QString o = option.toLower();
+    return o == QLatin1String("pagesize") || o == QLatin1String("pageregion") || o == QLatin1String("media");
+}
+
+} // namespace
+
+void keepLayoutPaper(QPrinter& printer, bool paperA4, bool landscape)
+{
+    printer.setPageSize(QPageSize(paperA4 ? QPageSize::A4 : QPageSize::A3));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    if (printer.outputFormat() != QPrinter::NativeFormat || !printer.printEngine())
+        return;
+    const QStringList options = printer.printEngine()->property(kCupsOptions).toStringList();
+    QStringList kept;
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        if (!namesPaper(options[i]))
+            kept << options[i] << options[i + 1];
+    if (kept.size() != options.size())
+        printer.printEngine()->setProperty(kCupsOptions, kept);
 }
 
 QString singlePagePdfName(const QString& pdfPath, int page)

@@ -35,6 +35,10 @@ bool jobLandscape(int kind, const TDruckLayout& layout, bool tableLandscape = fa
 // corner is the origin.
 void setUpPrinter(QPrinter& printer, const TDruckLayout& layout, bool landscape,
                   const QString& printerName, const QString& pdfPath);
+// After the print dialog: the sheet is the layout's (A4 or A3) and its
+// orientation, whatever paper the chosen queue offers first or the dialog's
+// printer properties named.
+void keepLayoutPaper(QPrinter& printer, bool paperA4, bool landscape);
 
 struct PrintOutcome {
     bool ok = false;

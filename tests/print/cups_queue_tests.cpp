@@ -8,7 +8,9 @@
 #include "print/ui/TFVorschau.h"
 #include "renderer_test_support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <netinet/in.h>
@@ -104,7 +107,9 @@ public:
     QString outDir;
     int port = 0;
 
-    PrivateCups()
+    // defaultPaper: the page size the queue offers first ("Letter"), as a
+    // queue set up for another country would.
+    explicit PrivateCups(const QString& defaultPaper = {})
     {
         if (!QFileInfo(QStringLiteral("/usr/sbin/cupsd")).isExecutable()) {
             failure = QStringLiteral("cupsd ist nicht installiert (Paket cups)");
@@ -156,8 +161,16 @@ public:
                       {QStringLiteral("-h"), server(), QStringLiteral("-p"), queue, QStringLiteral("-E"),
                        QStringLiteral("-v"), QStringLiteral("cups-pdf:/") + queue, QStringLiteral("-P"),
                        QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd")});
-        if (!lpadmin.waitForFinished(20000) || lpadmin.exitCode() != 0)
+        if (!lpadmin.waitForFinished(20000) || lpadmin.exitCode() != 0) {
             failure = QStringLiteral("Warteschlange nicht eingerichtet: ") + QString::fromUtf8(lpadmin.readAll());
+            return;
+        }
+        if (!defaultPaper.isEmpty()) {
+            lpadmin.start(QStringLiteral("lpadmin"), {QStringLiteral("-h"), server(), QStringLiteral("-p"), queue,
+                                                       QStringLiteral("-o"), QStringLiteral("PageSize=") + defaultPaper});
+            if (!lpadmin.waitForFinished(20000) || lpadmin.exitCode() != 0)
+                failure = QStringLiteral("Papiergröße nicht eingestellt: ") + QString::fromUtf8(lpadmin.readAll());
+        }
     }
 
     ~PrivateCups()
@@ -192,6 +205,12 @@ public:
             QThread::msleep(300);
         }
         return QString();
+    }
+
+    QString pageLog() const
+    {
+        QFile f(dir_.path() + QStringLiteral("/log/page_log"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
     QString log() const
@@ -239,6 +258,16 @@ bool pointCupsAt(const QString& server)
         return false;
     set(server.toUtf8().constData());
     return true;
+}
+
+// The page size pdfinfo reads from a PDF ("595.276 x 841.89 pts (A4)").
+QString pageSizeOf(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    static const QRegularExpression size(QStringLiteral("Page size:\\s*([^\\n]*)"));
+    return size.match(QString::fromUtf8(p.readAllStandardOutput())).captured(1).trimmed();
 }
 
 } // namespace
@@ -311,4 +340,44 @@ TEST(CupsQueue, AReportCardPrintedFromThePreviewArrivesWithItsWordsInPlace)
     }
     // And where the layout says: "Rechts" ends at x 1900 of the printable area.
     EXPECT_NEAR(got[0][1].xMax, 190.0 + offset.x(), 1.5);
+}
+
+// A queue whose first paper is Letter still gets report cards on the
+// layout's A4 sheet, through Qt's own print dialog as a user confirms it.
+TEST(CupsQueue, TheLayoutsPaperWinsOverTheQueuesDefault)
+{
+    PrivateCups cups(QStringLiteral("Letter"));
+    if (!cups.failure.isEmpty())
+        GTEST_SKIP() << cups.failure.toStdString();
+    ASSERT_TRUE(pointCupsAt(cups.server())) << "libcups nicht ladbar";
+    const int index = int(printerNames().indexOf(cups.queue));
+    ASSERT_GE(index, 0);
+
+    RenderHarness h;
+    h.layout.PapierA4 = true;
+    h.layout.eintrag(100) = entry(200, 2800, QStringLiteral("Unterschrift"));
+    h.settings.FesterDruckerGewaehlt = true;
+    h.settings.FesterDruckerNummer = index;
+    h.run.selection = RecordSelection::Single;
+    PlaceholderContext context;
+    context.settings = &h.settings;
+    context.ui = &h.ui;
+    TFVorschau preview(h.settings, h.ui, h.metrics);
+    preview.showJob(reportCardJob(h.layout, h.metrics, h.options, context, h.records, h.run, QStringLiteral("10b"),
+                                  QStringLiteral("2013/2014")));
+    // The preview's own dialog, confirmed as soon as it shows.
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    confirm.start(200);
+    preview.findChild<QPushButton*>(QStringLiteral("druckbutton"))->click();
+    confirm.stop();
+
+    const QString arrived = cups.waitForPdf(90);
+    ASSERT_FALSE(arrived.isEmpty()) << "no PDF from the queue; cupsd log:\n" << cups.log().toStdString();
+    EXPECT_TRUE(pageSizeOf(arrived).endsWith(QStringLiteral("(A4)"))) << pageSizeOf(arrived).toStdString();
+    // CUPS itself noted the job's paper.
+    EXPECT_TRUE(cups.pageLog().contains(QStringLiteral(" A4 "))) << cups.pageLog().toStdString();
 }

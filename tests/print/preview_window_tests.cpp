@@ -241,10 +241,11 @@ TEST(PreviewWindow, WithoutPrinterAValidPdfNameIsProposedAndFailuresAreToldInGer
     f.h.settings.NotenDatei = ws.filePath(QStringLiteral("ZE-1314-1/10b.dbf"));
     f.preview->showJob(f.job());
 
-    QString proposed;
+    QString proposed, documentName;
     QString target = ws.filePath(QStringLiteral("fehlt/gibt-es-nicht/zeugnis.pdf"));
     f.preview->printDialog = [&](QPrinter& printer) {
         proposed = printer.outputFileName();
+        documentName = printer.docName();
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(target);
         return true;
@@ -254,6 +255,8 @@ TEST(PreviewWindow, WithoutPrinterAValidPdfNameIsProposedAndFailuresAreToldInGer
     if (!hasPrinters()) {
         EXPECT_EQ(proposed, ws.filePath(QStringLiteral("DOKU-PDF-ARCHIV/ZE-1314-1/10b-2013-2014.pdf")));
     }
+    // With a printer the dialog proposes a file from the document name.
+    EXPECT_EQ(documentName, QStringLiteral("10b-2013-2014"));
     // A folder that does not exist: the file cannot be written, and it says so.
     EXPECT_TRUE(f.h.ui.messages().contains(QStringLiteral("Die PDF-Datei\n\"") + target
                                            + QStringLiteral("\"\nkonnte nicht geschrieben werden!")))

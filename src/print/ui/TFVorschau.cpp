@@ -453,14 +453,16 @@ void TFVorschau::print()
     TDruckLayout paper;
     paper.PapierA4 = job_.paperA4;
     setUpPrinter(printer, paper, job_.landscape, name, QString());
-    printer.setDocName(job_.title);
-    // Without a printer the dialog can only write a PDF file. The name it
-    // would make from the title may hold a "/" of the school year; it gets a
-    // valid name in the half-year's document folder instead.
+    // The dialog makes its file proposal from the document name; the "/" of
+    // the school year would make a folder of it.
+    printer.setDocName(documentNameFor(job_.title));
+    // Without a printer the dialog can only write a PDF file: it gets a valid
+    // name in the half-year's document folder.
     if (!hasPrinters())
         printer.setOutputFileName(proposedPdfPath(settings_.NotenDatei, job_.title, workspaceFiles_));
     if (!printDialog || !printDialog(printer))
         return;
+    keepLayoutPaper(printer, job_.paperA4, job_.landscape);
     const bool toPdf = printer.outputFormat() == QPrinter::PdfFormat;
     const QString pdfPath = toPdf ? printer.outputFileName() : QString();
     if (toPdf) {
