@@ -1,6 +1,8 @@
 #include "print/print_centre.h"
 
 #include "base/interaction.h"
+#include "base/path_resolver.h"
+#include "base/workspace_relative.h"
 #include "core/settings.h"
 #include "print/layout_model.h"
 
@@ -18,13 +20,20 @@ bool isSlot(int slot)
     return slot >= 1 && slot <= kLayoutSlots && slot != 13;
 }
 
-QString slotPath(const Settings& settings, int slot, const QString& currentLayout)
+QString slotPath(const Settings& settings, int slot, const QString& currentLayout, const QString& workspace)
 {
     if (slot == kCurrentLayoutSlot)
         return currentLayout;
     if (!isSlot(slot))
         return QString();
-    return settings.Layout[size_t(slot)];
+    const QString stored = settings.Layout[size_t(slot)];
+    if (workspace.isEmpty() || stored.trimmed().isEmpty() || QFileInfo(stored.trimmed()).isFile())
+        return stored;
+    const QString shortForm = workspaceShortForm(stored, RelativeKind::Layout, workspace);
+    if (shortForm != lastComponent(shortForm))
+        return stored;
+    const QString inLayout = resolveIn(workspace, QStringLiteral("LAYOUT/") + shortForm);
+    return QFileInfo(inLayout).isFile() ? inLayout : stored;
 }
 
 QString slotCaption(const QString& path)

@@ -31,8 +31,10 @@ inline constexpr const char* kBadCopies = "Die Anzahl der Exemplare muss zwische
 
 // The slots that have a button: 1-12 and 14-16 (13 has none).
 bool isSlot(int slot);
-// The path of a slot: 12 the current layout, the others the settings.
-QString slotPath(const Settings& settings, int slot, const QString& currentLayout);
+// The path of a slot: 12 the current layout, the others the settings. A
+// slot naming a file directly in the workspace that is not there (the
+// default "DEMO.LAY") means the layout of that name in LAYOUT.
+QString slotPath(const Settings& settings, int slot, const QString& currentLayout, const QString& workspace = {});
 // A button's caption: the file name of its path.
 QString slotCaption(const QString& path);
 // Stores a slot (12 changes the current layout, which the caller holds).

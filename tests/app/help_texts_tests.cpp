@@ -65,6 +65,9 @@ const QStringList& codesInUse()
                       23, 24, 25, 26, 27, 28, 29, 30, 31, 36, 48, 50, 51})
             c << QStringLiteral("E%1").arg(i, 2, 10, QLatin1Char('0'));
         c << "L08" << "L10";
+        // print centre
+        for (int i = 1; i <= 12; ++i)
+            c << QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0'));
         return c;
     }();
     return codes;

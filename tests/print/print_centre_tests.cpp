@@ -166,6 +166,26 @@ TEST(PrintCentreSlots, EmptyAndMissingSlotsAreToldAndTheSlotsMapToTheSettings)
     EXPECT_FALSE(PrintCentre::isTemplatePath(QStringLiteral("/ws/LAYOUT/a.lay")));
 }
 
+// The default slot 1 "DEMO.LAY" (as the settings read it, behind the
+// workspace, or bare) is the demo layout in LAYOUT; a slot naming a file
+// elsewhere stays as it is, so its absence is told.
+TEST(PrintCentreSlots, TheDefaultDemoSlotFindsTheLayoutInItsFolder)
+{
+    DemoWorkspace ws;
+    const Settings defaults = Settings::defaults(ws.dir.path(), 1280);
+    ScriptedInteraction ui;
+    const QString found = PrintCentre::slotPath(defaults, 1, QString(), ws.root());
+    EXPECT_EQ(PrintCentre::checkSlot(found, ui).value_or(QString()), ws.layout());
+    Settings s;
+    s.Layout[2] = QStringLiteral("DEMO.LAY");
+    s.Layout[3] = ws.root() + QStringLiteral("ZE-1314-1/DEMO.LAY");
+    s.Layout[4] = ws.root() + QStringLiteral("FEHLT.LAY");
+    EXPECT_EQ(PrintCentre::slotPath(s, 2, QString(), ws.root()), ws.layout());
+    EXPECT_EQ(PrintCentre::slotPath(s, 3, QString(), ws.root()), s.Layout[3]);
+    EXPECT_EQ(PrintCentre::slotPath(s, 4, QString(), ws.root()), s.Layout[4]);
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 TEST(PrintCentreList, LinesCarryTheIdFromColumn50AndTheCurrentStudentIsMarked)
 {
     const QString line = PrintCentre::studentLine(QStringLiteral("Müller-Lüdenscheidt von und zu Hohenzollern"),

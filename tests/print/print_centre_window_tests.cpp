@@ -7,11 +7,14 @@
 #include "print/ui/TFDruck.h"
 #include "print_centre_support.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -233,4 +236,31 @@ TEST(PrintCentreWindow, AFixedPrinterThatIsGoneFallsBackToTheDefaultAndForgetsIt
     fixed->click();
     EXPECT_FALSE(f.settings.FesterDruckerGewaehlt);
     EXPECT_FALSE(box->isEnabled());
+}
+
+// The help line shows each control's help text; over a layout button the
+// text is followed by the slot's file.
+TEST(PrintCentreWindow, HelpLineShowsTheHelpTextsAndTheSlotsFile)
+{
+    CentreFixture f;
+    f.settings.MitHilfe = true;
+    f.window->setHelpTexts(HelpTexts::fromText(QStringLiteral("D01 Layout drucken:\nD04 Auswahl oder Klasse.")));
+    f.window->prepare(f.sources());
+    auto* hilfe = f.find<QLabel>(QStringLiteral("hilfe"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(f.slot(1), &enter);
+    EXPECT_EQ(hilfe->text(), QStringLiteral("Layout drucken: ") + f.ws.layout());
+    QApplication::sendEvent(f.find<QWidget>(QStringLiteral("bereich")), &enter);
+    EXPECT_EQ(hilfe->text(), QStringLiteral("Auswahl oder Klasse."));
+}
+
+// A student's line fits the list whole, the ID at its end included.
+TEST(PrintCentreWindow, TheStudentListShowsTheWholeLineWithTheId)
+{
+    CentreFixture f;
+    f.window->show();
+    QApplication::processEvents();
+    QListWidget* list = f.list();
+    const QString longest = PrintCentre::studentLine(QString(40, u'W'), QString(20, u'W'), QString(15, u'W'));
+    EXPECT_GE(list->viewport()->width(), list->fontMetrics().horizontalAdvance(longest));
 }

@@ -3,6 +3,7 @@
 #include "base/interaction.h"
 #include "base/workspace_files.h"
 #include "core/settings.h"
+#include "core/ui/help_line.h"
 #include "print/layout_reader.h"
 #include "print/pdf_file_name.h"
 #include "print/printer_output.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace zedora {
@@ -186,7 +188,10 @@ void TFDruck::buildControls()
     listBox1_->setObjectName(QStringLiteral("ListBox1"));
     listBox1_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     listBox1_->setFont(QFont(QStringLiteral("Liberation Mono"), 9));
-    listBox1_->setMinimumWidth(420);
+    // Room for a whole line: the name (49 characters) and the ID (15).
+    listBox1_->setMinimumWidth(listBox1_->fontMetrics().horizontalAdvance(QString(64, u'M'))
+                               + listBox1_->style()->pixelMetric(QStyle::PM_ScrollBarExtent)
+                               + 2 * listBox1_->frameWidth() + 8);
     connect(listBox1_, &QListWidget::itemPressed, this, [this] { listClicked(); });
     connect(listBox1_, &QListWidget::itemSelectionChanged, this, [this] {
         if (!filling_)
@@ -198,6 +203,23 @@ void TFDruck::buildControls()
     hilfe_->setObjectName(QStringLiteral("hilfe"));
     hilfe_->setWordWrap(true);
     right->addWidget(hilfe_);
+    helpLine_ = new HelpLine(*hilfe_, helpTexts_, this);
+    // Over a layout button its help is followed by the slot's file.
+    for (int s = 1; s <= 17; ++s) {
+        if (QPushButton* b = slotButtons_[size_t(s)])
+            helpLine_->attachText(b, [this, s] { return helpTexts_.text(QStringLiteral("D01")) + u' ' + pathOfSlot(s); });
+    }
+    const std::pair<const char*, const char*> codes[] = {
+        {"FormArt", "D02"}, {"anzeige", "D03"}, {"bereich", "D04"}, {"abBox", "D05"}, {"anzahlspin", "D06"},
+        {"DruckerBox", "D07"}, {"CheckBox2", "D07"}, {"BitBtn1", "D08"}, {"ListBox1", "D09"}, {"layoutbox", "D10"},
+        {"BitBtn3", "D11"}, {"archivButton", "D12"}};
+    for (const auto& [name, code] : codes)
+        helpLine_->attach(findChild<QWidget*>(QLatin1String(name)), QLatin1String(code));
+}
+
+void TFDruck::setHelpTexts(HelpTexts texts)
+{
+    helpTexts_ = std::move(texts);
 }
 
 void TFDruck::prepare(PrintCentreSources sources)
@@ -234,7 +256,7 @@ void TFDruck::prepare(PrintCentreSources sources)
         }
     }
     classBox_->setTitle(QStringLiteral("Klasse ") + sources_.klasse);
-    hilfe_->setVisible(settings_.MitHilfe);
+    helpLine_->setEnabled(settings_.MitHilfe);
     fillLayoutBox();
     filling_ = false;
     rangeChanged();
@@ -264,7 +286,7 @@ QString TFDruck::pathOfSlot(int slot) const
             folder = sources_.workspace + QStringLiteral("LAYOUT");
         return folder + u'/' + layoutbox_->currentData().toString();
     }
-    return PrintCentre::slotPath(settings_, slot, sources_.currentLayout);
+    return PrintCentre::slotPath(settings_, slot, sources_.currentLayout, sources_.workspace);
 }
 
 void TFDruck::refreshCaptions()
@@ -481,7 +503,6 @@ bool TFDruck::eventFilter(QObject* watched, QEvent* event)
             if (slotButtons_[size_t(s)] == watched) {
                 if (preview_ && preview_->isVisible())
                     preview_->hide();
-                hilfe_->setText(QString::fromUtf8(PrintCentre::kSlotHint) + QStringLiteral(": ") + pathOfSlot(s));
             }
         }
     }

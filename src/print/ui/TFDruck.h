@@ -3,6 +3,7 @@
 // format, range, copies and printer, and the class's students; a layout
 // button starts a run that opens in the preview, from which it is printed.
 // It also archives the selected students' report cards as PDF/A files.
+#include "core/help_texts.h"
 #include "print/archive_pdf.h"
 #include "print/layout_model.h"
 #include "print/print_centre.h"
@@ -44,6 +45,8 @@ struct PrintCentreSources {
     std::function<void()> refreshStatus;
 };
 
+class HelpLine;
+
 class TFDruck : public QDialog {
     Q_OBJECT
 public:
@@ -57,6 +60,8 @@ public:
     std::function<void(PreviewJob job)> openPreview;
     // The created-files register for folders made in the document archive.
     void setWorkspaceFiles(WorkspaceFiles* files) { files_ = files; }
+    // The texts of the help line.
+    void setHelpTexts(HelpTexts texts);
 
     // A layout button (slot 1-16, 17 the chosen file of layoutbox).
     void layoutButtonClicked(int slot);
@@ -106,6 +111,8 @@ private:
     QGroupBox* classBox_ = nullptr;
     QListWidget* listBox1_ = nullptr;
     QLabel* hilfe_ = nullptr;
+    HelpTexts helpTexts_;
+    HelpLine* helpLine_ = nullptr;
     bool filling_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "print/ui/print_centre_commands.h"
 
+#include "base/path_resolver.h"
 #include "core/app_context.h"
 #include "core/ui/admin_commands.h"
 #include "core/ui/main_frame.h"
@@ -77,10 +78,17 @@ void PrintCentreCommands::open()
         sources.graduationCodes << code;
     sources.administrator = [&context] { return context.userMode.isAdministrator(); };
     sources.layoutLoaded = [&tables](const QStringList& lines) { tables.grades.chooseFromLayout(lines); };
+    // Slot 12 names the current layout while the window is open; the status
+    // button shows it, and shows the student file's again afterwards.
+    sources.currentLayoutChanged = [&window = frame_.window()](const QString& path) {
+        if (auto* status = window.findChild<QToolButton*>(QStringLiteral("spLayout")))
+            status->setText(lastComponent(path));
+    };
 
     if (!window_) {
         window_ = new TFDruck(context.settings, context.ui, metrics_, &frame_.window());
         window_->setWorkspaceFiles(context.files.get());
+        window_->setHelpTexts(context.helpTexts);
     }
     window_->prepare(std::move(sources));
     window_->exec();
