@@ -118,6 +118,7 @@ bool TextBlockFile::reportFailure(const std::exception& e)
 
 bool TextBlockFile::open(const QString& nameIn)
 {
+    openedInstead_ = false;
     if (replacedOnDisk())
         ++generation_;
     QString name = lastComponent(nameIn).trimmed();
@@ -159,6 +160,7 @@ bool TextBlockFile::open(const QString& nameIn)
     if (!openChecked(dbf))
         return false;
     name_ = lastComponent(dbf);
+    openedInstead_ = lastComponent(nameIn).trimmed().compare(name_, Qt::CaseInsensitive) != 0;
     return true;
 }
 

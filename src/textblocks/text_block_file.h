@@ -56,6 +56,9 @@ public:
     bool takeBack();
     bool isOpen() const { return table_ != nullptr; }
     QString fileName() const { return name_; }
+    // Whether the last open() put another file in place of the name asked
+    // for: the demo file for a missing one, the "#" copy of an "&" file.
+    bool openedInstead() const { return openedInstead_; }
     QString path() const;
     QString definiDir() const;
 
@@ -123,6 +126,7 @@ private:
     std::array<std::uint64_t, 4> onDisk_{};
     QString openedPath_;
     std::uint32_t generation_ = 1;
+    bool openedInstead_ = false;
 };
 
 // A block's text from the single-block dialog: the trimmed lines joined

@@ -56,7 +56,7 @@ struct MemoWindow {
         other = new QPlainTextEdit(&window);
         other->setObjectName(QStringLiteral("t13"));
         course = new QLineEdit(&window);
-        course->setObjectName(QStringLiteral("wpf31"));
+        course->setObjectName(QStringLiteral("WPK3"));
         for (QWidget* x : std::initializer_list<QWidget*>{memo, maskMemo, other, course})
             layout->addWidget(x);
         installBlockExpansionKey(window, [this] { return w.blocks.get(); },

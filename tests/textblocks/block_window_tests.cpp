@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -245,4 +246,72 @@ TEST(BlockWindow, AFailedSaveOfAllBlocksKeepsTheEditorWithItsText)
     editor->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
     QApplication::processEvents();
     EXPECT_EQ(b.w.ids(), QStringList{QStringLiteral("N1")});
+}
+
+TEST(BlockWindow, TheIdSearchStartsAfreshWithEveryFile)
+{
+    BlockWindow b;
+    b.w.writeBlockFile(QStringLiteral("#FRAGE.DBF"), {{QStringLiteral("??"), QStringLiteral("ohne ID")},
+                                                     {QStringLiteral("F1"), QStringLiteral("Frage")}});
+    ASSERT_TRUE(b.window->openFile(QStringLiteral("#FRAGE.DBF")));
+    auto* search = b.child<QLineEdit>("TBSID");
+    EXPECT_EQ(search->text(), QStringLiteral("??"));
+
+    // A new file has no blocks: nothing of the previous file stays in the box.
+    b.w.ui.texts.enqueue(b.w.path(QStringLiteral("DEFINI")) + QStringLiteral("/leer"));
+    b.window->NeuClick();
+    ASSERT_EQ(b.window->model()->rowCount(), 0);
+    EXPECT_TRUE(search->text().isEmpty()) << search->text().toStdString();
+    QTest::keyClicks(search, QStringLiteral("f"));
+    EXPECT_FALSE(b.window->currentBlock());
+}
+
+TEST(BlockWindow, OpensWhollyOnTheScreenWhereverTheSettingsPutIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        int left, top, width, height;
+    } stored[] = {{10, 10, 210, 344}, {-300, -80, 500, 300}, {screen.right() + 200, screen.bottom() - 20, 400, 300},
+                  {0, 0, screen.width() + 400, screen.height() + 300}};
+    for (const auto& s : stored) {
+        TextBlockWorkspace w;
+        Settings settings;
+        settings.TBSLinks = s.left;
+        settings.TBSOben = s.top;
+        settings.TBSBreite = s.width;
+        settings.TBSHoehe = s.height;
+        Passwords passwords;
+        UserMode mode{passwords, w.ui};
+        TFTBS window(*w.blocks, settings, mode, w.ui);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::processEvents();
+        const QRect frame = window.frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << s.left << "," << s.top << " gives " << frame.x() << "," << frame.y()
+                                            << " " << frame.width() << "x" << frame.height();
+        EXPECT_GE(window.width(), 390);
+        if (s.left == 10) {
+            EXPECT_EQ(window.pos(), QPoint(10, 10)) << "the frame stands where the settings say";
+            EXPECT_EQ(window.size(), QSize(390, 344)) << "at least 390 wide";
+        }
+    }
+}
+
+TEST(BlockWindow, PositionAndSizeReachTheSettingsHoweverTheyChanged)
+{
+    BlockWindow b;
+    b.window->resize(520, 330);
+    QApplication::processEvents();
+    EXPECT_EQ(b.settings.TBSBreite, 520);
+    EXPECT_EQ(b.settings.TBSHoehe, 330);
+    b.window->move(60, 70);
+    QApplication::processEvents();
+    EXPECT_EQ(QPoint(b.settings.TBSLinks, b.settings.TBSOben), QPoint(60, 70));
+
+    // What is stored is what opens next time, to the pixel.
+    TFTBS again(*b.w.blocks, b.settings, b.mode, b.w.ui);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_EQ(again.pos(), QPoint(60, 70));
+    EXPECT_EQ(again.size(), QSize(520, 330));
 }

@@ -1,13 +1,16 @@
 // The text blocks in the running program on the demo class: F3 and the
 // block window, Ctrl+T in the memo under the table, insertion by the
 // current column, the length test line and the spelling button.
+#include "text_block_workspace.h"
 #include "app/shipped_program.h"
 #include "app/ui/TFMain.h"
 #include "textblocks/text_block_table_model.h"
 #include "textblocks/ui/TFTBS.h"
 #include "textblocks/ui/text_block_commands.h"
+#include "base/profile_file.h"
 #include "base/scripted_interaction.h"
 #include "core/settings.h"
+#include "core/settings_files.h"
 #include "core/ui/main_menu.h"
 #include "core/ui/progress_panel.h"
 #include "data/current_student_file.h"
@@ -16,6 +19,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +33,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace zedora;
@@ -71,6 +77,22 @@ protected:
         QTest::keyClick(&memo(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(&memo(), Qt::Key_Delete);
         QTest::keyClicks(&memo(), text);
+    }
+
+    void writeBlockFile(const QString& name, const std::vector<std::pair<QString, QString>>& content)
+    {
+        zedora::testing::writeBlockTable(app->workspace + QStringLiteral("MUSTER/FLOSKEL.MST"),
+                                         app->workspace + QStringLiteral("DEFINI/") + name, content);
+    }
+    // Runs a modal dialog's check while the command that opened it waits.
+    static void whenModal(std::function<void(QWidget&)> check)
+    {
+        QTimer::singleShot(0, [check] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                check(*dialog);
+                dialog->close();
+            }
+        });
     }
 
     TextBlockCommands* commands = nullptr;
@@ -262,4 +284,105 @@ TEST_F(TextBlockCommandsTest, TheFileListMenuAssignsAnotherBlockFileLikeTheStatu
     window->studentFile().writeAssignments();
     window->studentFile().reopen();
     EXPECT_EQ(window->studentFile().assignments().TBSdatei, QStringLiteral("#TEAM.DBF"));
+}
+
+TEST_F(TextBlockCommandsTest, TheMasksCourseNameFieldsTakeTheWindowsBlock)
+{
+    writeBlockFile(QStringLiteral("#KURSE.DBF"), {{QStringLiteral("K1"), QStringLiteral("Informatik")},
+                                                 {QStringLiteral("K2"), QStringLiteral("Chemie")}});
+    TFTBS& blocks = commands->blockWindow();
+    blocks.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(blocks.openFile(QStringLiteral("#KURSE.DBF")));
+    enterColumn(gradeColumn);
+    window->pages().setCurrentIndex(1);
+    QApplication::processEvents();
+    auto* course = window->findChild<QLineEdit*>(QStringLiteral("WPK1"));
+    ASSERT_TRUE(course) << "the demo mask has the first elective's name";
+    course->setFocus();
+    course->clear();
+
+    // "In Schülerdatei übernehmen" puts it at the caret of the focused field.
+    blocks.findChild<QPushButton*>(QStringLiteral("SpeedButton2"))->click();
+    EXPECT_EQ(course->text(), QStringLiteral("Informatik "));
+    EXPECT_EQ(table().value(QStringLiteral("WPK1")).trimmed(), QStringLiteral("Informatik"));
+
+    // A double click on the field does the same with the window's current block.
+    blocks.grid()->setCurrentIndex(blocks.model()->index(1, 1));
+    course->clear();
+    QTest::mouseDClick(course, Qt::LeftButton);
+    EXPECT_EQ(course->text(), QStringLiteral("Chemie "));
+    EXPECT_EQ(table().value(QStringLiteral("WPK1")).trimmed(), QStringLiteral("Chemie"));
+    EXPECT_TRUE(ui.messages().isEmpty()) << ui.messages().join(u'|').toStdString();
+    blocks.hide();
+}
+
+TEST_F(TextBlockCommandsTest, TheGlobalChangeOffersTheBlocksOfTheFileTheWindowWouldOpen)
+{
+    writeBlockFile(QStringLiteral("#TEAM.DBF"), {{QStringLiteral("T1"), QStringLiteral("Teamtext")}});
+    window->studentFile().assignments().TBSdatei.clear();
+    app->settings.FloskelDatei = QStringLiteral("#TEAM.DBF");
+    enterColumn(textColumn);
+    QStringList offered;
+    whenModal([&](QWidget& dialog) {
+        auto* box = dialog.findChild<QComboBox*>(QStringLiteral("eingabeBox"));
+        for (int i = 0; box && i < box->count(); ++i)
+            offered << box->itemText(i);
+    });
+    window->menu().action(QStringLiteral("Global"))->trigger();
+    EXPECT_TRUE(offered.contains(QStringLiteral("T1  >Teamtext"))) << offered.join(u'|').toStdString();
+}
+
+TEST_F(TextBlockCommandsTest, TheFileListMenuSetsTheEpochalSubjectsOfTheOpenFile)
+{
+    auto* list = window->findChild<QListWidget*>(QStringLiteral("dateienbox"));
+    ASSERT_TRUE(list);
+    QAction* epochal = nullptr;
+    for (QMenu* menu : list->findChildren<QMenu*>()) {
+        for (QAction* a : menu->actions()) {
+            if (a->text() == QStringLiteral("Epochalfächer für akuelle Notendatei festlegen ..."))
+                epochal = a;
+        }
+    }
+    ASSERT_TRUE(epochal) << "the file list's menu offers the item";
+    QString title;
+    whenModal([&](QWidget& dialog) { title = dialog.windowTitle(); });
+    epochal->trigger();
+    EXPECT_EQ(title, QStringLiteral("Epochalfächer festlegen für Datei ") + window->studentFile().fileName());
+}
+
+// Two runs of the program on one fresh workspace, the block window used in
+// both: the demo block file it fell back on is remembered, so the second run
+// opens it as it is.
+TEST_F(TextBlockCommandsTest, TheDemoBlockFileIsRememberedSoTheNextStartDoesNotRebuildIt)
+{
+    window->menu().action(QStringLiteral("textBlockWindow"))->trigger();
+    ASSERT_TRUE(commands->blockFile());
+    const QString opened = commands->blockFile()->fileName();
+    EXPECT_EQ(opened.toUpper(), QStringLiteral("#DEMO.DBF"));
+    EXPECT_EQ(window->findChild<QToolButton*>(QStringLiteral("spTBS"))->text(), opened);
+    commands->blockWindow().hide();
+    window->close();
+    EXPECT_EQ(ProfileFile::fromFile(app->settingsFiles->perComputerPath())
+                  .readString(QStringLiteral("ALLGEMEINES"), QStringLiteral("Floskeldatei")),
+              opened);
+    const QString backups = app->workspace + QStringLiteral("DEFINI/Sicherung");
+    QDir(backups).removeRecursively();
+
+    window.reset();
+    app = std::make_unique<AppContext>(ui, paths);
+    window = startProgram(*app, {"zedora"}, prompts);
+    ASSERT_TRUE(window);
+    showActive();
+    auto* status = window->findChild<QToolButton*>(QStringLiteral("spTBS"));
+    EXPECT_EQ(status->text(), opened);
+    EXPECT_TRUE(status->isEnabled()) << "it opens another block file";
+    commands = window->findChild<TextBlockCommands*>(QStringLiteral("textBlockCommands"));
+    window->menu().action(QStringLiteral("textBlockWindow"))->trigger();
+    ASSERT_TRUE(commands->blockFile());
+    EXPECT_EQ(commands->blockFile()->fileName(), opened);
+    EXPECT_GT(commands->blockWindow().model()->rowCount(), 50);
+    EXPECT_TRUE(QDir(backups).entryList(QDir::Files).isEmpty())
+        << QDir(backups).entryList(QDir::Files).join(u' ').toStdString();
+    commands->blockWindow().hide();
 }

@@ -29,8 +29,11 @@ TEST(TextBlockFileOpen, MissingFileFallsBackToTheDemoFileSilently)
     TextBlockWorkspace w;
     ASSERT_TRUE(w.blocks->open(QStringLiteral("ZE-1920-1\\#FEHLT.DBF")));
     EXPECT_EQ(w.blocks->fileName().toUpper(), QStringLiteral("#DEMO.DBF"));
+    EXPECT_TRUE(w.blocks->openedInstead());
     EXPECT_TRUE(w.exists(QStringLiteral("DEFINI/#DEMO.MDX")));
     EXPECT_TRUE(w.ui.messages().isEmpty());
+    ASSERT_TRUE(w.blocks->open(QStringLiteral("#demo.DBF")));
+    EXPECT_FALSE(w.blocks->openedInstead()) << "the name differs in case only";
     const QVector<TextBlock> list = w.blocks->blocks();
     ASSERT_GT(list.size(), 50);
     EXPECT_EQ(list.first().id, QStringLiteral("A"));
@@ -48,6 +51,7 @@ TEST(TextBlockFileOpen, AmpersandFileBecomesAHashFileAndNeverOverwritesOne)
     w.writeBlockFile(QStringLiteral("&TEAM.DBF"), {{QStringLiteral("T1"), QStringLiteral("Team eins")}});
     ASSERT_TRUE(w.blocks->open(QStringLiteral("&TEAM.DBF")));
     EXPECT_EQ(w.blocks->fileName(), QStringLiteral("#TEAM.DBF"));
+    EXPECT_TRUE(w.blocks->openedInstead());
     EXPECT_TRUE(w.exists(QStringLiteral("DEFINI/#TEAM.DBF")));
     EXPECT_TRUE(w.exists(QStringLiteral("DEFINI/#TEAM.MDX")));
     EXPECT_FALSE(w.exists(QStringLiteral("DEFINI/&TEAM.DBF")));

@@ -18,6 +18,20 @@
 
 namespace zedora::testing {
 
+// A block file at target, copied from the template, with these blocks and no index.
+inline void writeBlockTable(const QString& templatePath, const QString& target,
+                            const std::vector<std::pair<QString, QString>>& content)
+{
+    QFile::copy(templatePath, target);
+    auto t = dbase::Table::open(target.toStdString(), dbase::OpenMode::Exclusive);
+    for (const auto& [id, text] : content) {
+        t->append();
+        t->setText("ID", toAnsiStd(id));
+        t->setText("INHALT", toAnsiStd(text));
+        t->post();
+    }
+}
+
 struct TextBlockWorkspace {
     QTemporaryDir dir;
     QString workspace;
@@ -45,15 +59,8 @@ struct TextBlockWorkspace {
     // A block file in DEFINI with these blocks and no index.
     void writeBlockFile(const QString& name, const std::vector<std::pair<QString, QString>>& content)
     {
-        const QString target = joinPath(workspace, QStringLiteral("DEFINI/") + name);
-        QFile::copy(path(QStringLiteral("MUSTER/FLOSKEL.MST")), target);
-        auto t = dbase::Table::open(target.toStdString(), dbase::OpenMode::Exclusive);
-        for (const auto& [id, text] : content) {
-            t->append();
-            t->setText("ID", toAnsiStd(id));
-            t->setText("INHALT", toAnsiStd(text));
-            t->post();
-        }
+        writeBlockTable(path(QStringLiteral("MUSTER/FLOSKEL.MST")), joinPath(workspace, QStringLiteral("DEFINI/") + name),
+                        content);
     }
 
     QStringList ids()

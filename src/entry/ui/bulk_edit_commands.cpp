@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QFrame>
+#include <QListWidget>
+#include <QMenu>
 #include <QToolButton>
 #include <memory>
 
@@ -117,7 +119,10 @@ public:
 
     QStringList blocks() const
     {
+        // The file the block window opens: the student file's own, else the setting.
         QString name = frame_.studentFile().assignments().TBSdatei.trimmed();
+        if (name.isEmpty())
+            name = frame_.context().settings.FloskelDatei.trimmed();
         if (name.isEmpty())
             return {};
         if (QFileInfo(name).suffix().isEmpty())
@@ -200,6 +205,14 @@ void installBulkEdits(MainFrame& frame)
                     commands->ui());
     });
     on("epochalSubjects", [commands] { commands->epochal(); });
+    // The file list's own menu offers the same for the open file.
+    if (auto* list = window.findChild<QListWidget*>(QStringLiteral("dateienbox"))) {
+        if (auto* popup = list->findChild<QMenu*>()) {
+            QAction* item = popup->addAction(QStringLiteral("Epochalfächer für akuelle Notendatei festlegen ..."));
+            item->setObjectName(QStringLiteral("EpochalfaecherNotendatei1"));
+            QObject::connect(item, &QAction::triggered, &window, [commands] { commands->epochal(); });
+        }
+    }
 }
 
 } // namespace zedora

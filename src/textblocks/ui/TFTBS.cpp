@@ -10,6 +10,7 @@
 #include "core/user_mode.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -194,20 +196,22 @@ bool TFTBS::openFile(const QString& name)
 {
     const bool ok = blocks_.open(name);
     afterOpen();
+    if (ok && blocks_.openedInstead())
+        emit fileTakenInstead(blocks_.fileName());
     return ok;
 }
 
 void TFTBS::afterOpen(bool chosen)
 {
     reload();
+    // Nothing typed for the previous file carries over to this one.
+    search_->setText(model_->rowCount() > 0 ? model_->blocks().first().id : QString());
     if (!blocks_.isOpen())
         return;
     setWindowTitle(QStringLiteral("Textbausteindatei ") + blocks_.fileName());
     model_->setHeaderData(1, Qt::Horizontal, QStringLiteral("Textbausteine"));
-    if (model_->rowCount() > 0) {
+    if (model_->rowCount() > 0)
         grid_->setCurrentIndex(model_->index(0, 0));
-        search_->setText(model_->blocks().first().id);
-    }
     search_->setFocus();
     if (chosen)
         emit fileOpened(blocks_.fileName());
@@ -430,11 +434,40 @@ void TFTBS::storeGeometry()
 {
     if (!activated_)
         return;
-    const QRect g = geometry();
-    settings_.TBSLinks = g.x();
-    settings_.TBSOben = g.y();
-    settings_.TBSBreite = g.width();
-    settings_.TBSHoehe = g.height();
+    // The frame's corner, where move() puts it again, and the size inside the frame.
+    settings_.TBSLinks = pos().x();
+    settings_.TBSOben = pos().y();
+    settings_.TBSBreite = width();
+    settings_.TBSHoehe = height();
+}
+
+QMargins TFTBS::frame() const
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void TFTBS::keepOnScreen(QPoint corner, QSize size)
+{
+    QScreen* screen = QGuiApplication::screenAt(corner);
+    if (!screen)
+        screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        resize(size);
+        move(corner);
+        return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QMargins m = frame();
+    const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
+    resize(size.boundedTo(room));
+    const QSize outer = this->size().grownBy(m);
+    // Right and bottom give way first, so the title bar stays in reach.
+    const int x = std::max(area.left(), std::min(corner.x(), area.left() + area.width() - outer.width()));
+    const int y = std::max(area.top(), std::min(corner.y(), area.top() + area.height() - outer.height()));
+    move(x, y);
 }
 
 void TFTBS::resizeEvent(QResizeEvent* event)
@@ -447,6 +480,11 @@ void TFTBS::resizeEvent(QResizeEvent* event)
 void TFTBS::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
+    if (activated_ && !frameKnown_ && !frame().isNull()) {
+        // The frame came after the window was placed: placed again with it.
+        frameKnown_ = true;
+        keepOnScreen(pos(), size());
+    }
     storeGeometry();
 }
 
@@ -469,7 +507,10 @@ void TFTBS::showEvent(QShowEvent* event)
     if (activated_)
         refreshIfReplaced();
     if (!activated_) {
-        setGeometry(settings_.TBSLinks, settings_.TBSOben, std::max(390, settings_.TBSBreite), settings_.TBSHoehe);
+        // move() places the frame, so the title bar is where the settings say.
+        frameKnown_ = !frame().isNull();
+        keepOnScreen(QPoint(settings_.TBSLinks, settings_.TBSOben),
+                     QSize(std::max(390, settings_.TBSBreite), settings_.TBSHoehe));
         activated_ = true;
         if (!blocks_.isOpen())
             openFile(settings_.FloskelDatei);

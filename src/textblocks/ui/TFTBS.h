@@ -43,6 +43,8 @@ public:
     void refreshIfReplaced();
     // Shows the block file again after it was let go of and taken back.
     void showFileAgain() { afterOpen(); }
+    // Puts the window's place into the settings (they are written at the end).
+    void storeGeometry();
 
     std::optional<TextBlock> currentBlock() const;
     bool selectBlock(std::uint32_t mark);
@@ -68,6 +70,9 @@ signals:
     void printRequested();
     // The user made another file current (status buttons of the main window).
     void fileOpened(const QString& name);
+    // Opening by name gave another file (the demo file for a missing one,
+    // the "#" copy of an "&" file), which is the current one now.
+    void fileTakenInstead(const QString& name);
     // The window was closed or hidden.
     void hidden();
 
@@ -87,7 +92,9 @@ private:
     void currentChanged();
     void searchEdited(const QString& text);
     void fitColumns();
-    void storeGeometry();
+    // Moves and sizes the window, frame and all, into the free area of its screen.
+    void keepOnScreen(QPoint corner, QSize size);
+    QMargins frame() const;
 
     TextBlockFile& blocks_;
     Settings& settings_;
@@ -102,6 +109,8 @@ private:
     QTableView* grid_ = nullptr;
     QPlainTextEdit* memo_ = nullptr;
     bool activated_ = false;
+    // The window manager draws the frame only after the window is shown.
+    bool frameKnown_ = false;
 };
 
 } // namespace zedora

@@ -24,8 +24,8 @@ bool isBlockMemo(const QWidget* widget)
 
 bool isCourseNameField(const QWidget* widget)
 {
-    static const QRegularExpression course(QStringLiteral("^wpf[1-8]1$"));
-    return widget && course.match(widget->objectName()).hasMatch();
+    static const QRegularExpression course(QStringLiteral("^W[PF]K[1-4]$"));
+    return qobject_cast<const QLineEdit*>(widget) && course.match(widget->objectName()).hasMatch();
 }
 
 bool expandInMemo(QPlainTextEdit& memo, TextBlockFile& blocks, const FillPlaceholders& fill, Interaction& ui)

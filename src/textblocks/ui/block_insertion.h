@@ -18,7 +18,7 @@ class TextBlockFile;
 // The memos Ctrl+T works in: the memo under the table (DBMemo1) and the
 // twelve memos of the mask page (t1 ... t12).
 bool isBlockMemo(const QWidget* widget);
-// The course-name fields of the mask page (wpf11 ... wpf81).
+// The course-name fields of the mask page (WPK1 ... WPK4, WFK1 ... WFK4).
 bool isCourseNameField(const QWidget* widget);
 
 // Expands the block ID before the caret of memo; false when nothing was inserted.

@@ -72,6 +72,8 @@ TextBlockCommands::TextBlockCommands(MainFrame& frame) : QObject(&frame.window()
             window_->refreshIfReplaced();
         else
             file_->reopenIfReplaced();
+        // Without an assignment of its own the student file uses the setting.
+        showCurrentName();
     });
 }
 
@@ -90,8 +92,8 @@ QString TextBlockCommands::currentFileName() const
 
 TextBlockFile* TextBlockCommands::blockFile()
 {
-    if (!file_->isOpen())
-        file_->open(currentFileName());
+    if (!file_->isOpen() && file_->open(currentFileName()) && file_->openedInstead())
+        takenInstead(file_->fileName());
     return file_->isOpen() ? file_.get() : nullptr;
 }
 
@@ -113,6 +115,7 @@ TFTBS& TextBlockCommands::blockWindow()
         connect(window_, &TFTBS::insertRequested, this, &TextBlockCommands::insertFromWindow);
         connect(window_, &TFTBS::printRequested, this, &TextBlockCommands::printBlocks);
         connect(window_, &TFTBS::fileOpened, this, &TextBlockCommands::blockFileOpened);
+        connect(window_, &TFTBS::fileTakenInstead, this, &TextBlockCommands::takenInstead);
         // Closing the window saves a text changed while it was open.
         connect(window_, &TFTBS::hidden, this, [this] {
             if (memoChanged_)
@@ -160,8 +163,26 @@ void TextBlockCommands::blockFileOpened(const QString& name)
     c.settings.FloskelDatei = name;
     if (frame_.studentFile().table().isOpen())
         frame_.studentFile().assignments().TBSdatei = name;
+    showCurrentName();
+}
+
+void TextBlockCommands::takenInstead(const QString& name)
+{
+    // Remembered, the file opens as it is next time; the demo file put in
+    // place of a missing one would otherwise be rebuilt at every start.
+    frame_.context().settings.FloskelDatei = name;
+    // An assignment follows; a student file without one goes on using the setting.
+    FileAssignments& assigned = frame_.studentFile().assignments();
+    if (frame_.studentFile().table().isOpen() && !assigned.TBSdatei.trimmed().isEmpty())
+        assigned.TBSdatei = name;
+    showCurrentName();
+}
+
+void TextBlockCommands::showCurrentName()
+{
+    const QString name = currentFileName().trimmed();
     if (auto* status = frame_.window().findChild<QToolButton*>(QStringLiteral("spTBS")))
-        status->setText(name);
+        status->setText(name.isEmpty() ? QStringLiteral("Textbausteine") : name);
 }
 
 QString TextBlockCommands::fillForCurrentStudent(const QString& text)
@@ -263,8 +284,10 @@ void TextBlockCommands::connectMenu()
         frame_.adminCommands().setAvailable(button, true);
         connect(button, &QToolButton::clicked, this, &TextBlockCommands::showBlockWindow);
     }
-    if (auto* status = frame_.window().findChild<QToolButton*>(QStringLiteral("spTBS")))
+    if (auto* status = frame_.window().findChild<QToolButton*>(QStringLiteral("spTBS"))) {
+        status->setEnabled(true);
         connect(status, &QToolButton::clicked, this, &TextBlockCommands::chooseBlockFile);
+    }
     // The file list's own menu offers the same beside "&Layout zuweisen".
     if (auto* list = frame_.window().findChild<QListWidget*>(QStringLiteral("dateienbox"))) {
         if (auto* popup = list->findChild<QMenu*>()) {
@@ -286,19 +309,23 @@ void TextBlockCommands::connectMenu()
                 insertFromWindow(*b);
         }
     });
-    for (int i = 1; i <= 8; ++i) {
-        if (QWidget* course = frame_.window().findChild<QWidget*>(QStringLiteral("wpf%1").arg(i * 10 + 1)))
-            course->installEventFilter(this);
-    }
+    // The mask lays its course fields out anew for every student file, so
+    // their double clicks are caught on the way to any widget.
+    qApp->installEventFilter(this);
 }
 
 bool TextBlockCommands::eventFilter(QObject* watched, QEvent* event)
 {
+    // The settings are written while the main window closes.
+    if (event->type() == QEvent::Close && watched == &frame_.window() && window_)
+        window_->storeGeometry();
     if (event->type() == QEvent::MouseButtonDblClick && blockWindowVisible()) {
         auto* field = qobject_cast<QWidget*>(watched);
+        if (!isCourseNameField(field) || field->window() != &frame_.window())
+            return QObject::eventFilter(watched, event);
         const ColumnSpec* c = frame_.entryModel().column(frame_.entryGrid().currentIndex().column());
         const std::optional<TextBlock> b = window_->currentBlock();
-        if (isCourseNameField(field) && b && !(c && c->kind == FieldKind::AssessmentText)) {
+        if (b && !(c && c->kind == FieldKind::AssessmentText)) {
             field->setFocus();
             pasteAtCaret(field, fillForCurrentStudent(b->text) + u' ');
             return true;

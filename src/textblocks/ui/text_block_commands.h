@@ -52,6 +52,9 @@ private:
     void connectMemoPanel();
     void printTextBlockColumn();
     void blockFileOpened(const QString& name);
+    void takenInstead(const QString& name);
+    // spTBS: the block file in use.
+    void showCurrentName();
     bool blockWindowVisible() const;
     QPlainTextEdit* tableMemo() const;
     void memoEntered(QPlainTextEdit& memo);
