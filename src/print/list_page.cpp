@@ -51,6 +51,41 @@ QString ListPage::cut(const QString& text, int limit) const
     return text;
 }
 
+QString ListPage::fit(const QString& text, int limit) const
+{
+    if (width(text) <= limit)
+        return text;
+    int n = int(text.size()) - 1;
+    while (n > 0 && width(text.left(n)) > limit)
+        --n;
+    return text.left(n);
+}
+
+QStringList ListPage::breakLines(const QString& text, int limit) const
+{
+    QStringList lines;
+    QString line;
+    for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+        const QString candidate = line.isEmpty() ? word : line + u' ' + word;
+        if (width(candidate) <= limit) {
+            line = candidate;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = word;
+        while (line.size() > 1 && width(line) > limit) {
+            const QString part = fit(line, limit);
+            const QString head = part.isEmpty() ? line.left(1) : part;
+            lines << head;
+            line = line.mid(head.size());
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
 void ListPage::newPage()
 {
     surface_.newPage();

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace zedora {
 
@@ -21,6 +22,11 @@ public:
     // The shortest prefix whose width reaches limit (texts under three
     // characters stay whole), or the whole text.
     QString cut(const QString& text, int limit) const;
+    // The longest prefix no wider than limit.
+    QString fit(const QString& text, int limit) const;
+    // The text in lines no wider than limit, broken at blanks where it can
+    // and inside a word only when the word alone is wider.
+    QStringList breakLines(const QString& text, int limit) const;
     void newPage();
     int page() const { return page_; }
     DrawSurface& surface() { return surface_; }

@@ -2,14 +2,16 @@
 
 #include "core/settings.h"
 #include "data/averages.h"
+#include "data/column_block.h"
+#include "data/placeholders.h"
 #include "entry/abbreviation_file.h"
 #include "entry/graduation_codes.h"
 #include "print/layout_editor_io.h"
 #include "print/list_page.h"
-#include "data/placeholders.h"
 #include "print/print_job.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace zedora {
 
@@ -38,18 +40,72 @@ int advanceOf(const ListingLine& l)
     return l.advance > 0 ? l.advance : l.points * 5 + 5;
 }
 
+// A line as it prints: the text lines of each cell and the height taken.
+struct PlacedLine {
+    QVector<QStringList> cells;
+    int rows = 1;
+    int height = 0;
+};
+
+PlacedLine place(ListPage& p, const ListingLine& l)
+{
+    p.font(l.points, l.bold);
+    PlacedLine out;
+    for (int c = 0; c < l.cells.size() && c < l.xs.size(); ++c) {
+        const int limit = (c + 1 < l.xs.size() ? l.xs[c + 1] - 10 : kListingRight) - l.xs[c];
+        const QStringList parts = l.wrap ? p.breakLines(l.cells[c], limit) : QStringList{p.fit(l.cells[c], limit)};
+        out.rows = std::max(out.rows, int(parts.size()));
+        out.cells << parts;
+    }
+    out.height = advanceOf(l) * out.rows + (l.ruleAfter ? 20 : 0);
+    return out;
+}
+
+// Draws the line below y (the text's bottom) and moves y past it.
+void drawPlaced(ListPage& p, const ListingLine& l, const PlacedLine& placed, int& y)
+{
+    p.font(l.points, l.bold);
+    const int advance = advanceOf(l);
+    y += advance;
+    for (int c = 0; c < placed.cells.size(); ++c)
+        for (int k = 0; k < placed.cells[c].size(); ++k)
+            p.text(l.xs[c], y + k * advance, placed.cells[c][k]);
+    y += (placed.rows - 1) * advance;
+    if (l.ruleAfter) {
+        p.line(100, y + 15, kListingRight, y + 15, 2);
+        y += 20;
+    }
+}
+
 } // namespace
 
 int drawListing(DrawSurface& surface, const PrintMetrics& metrics, const Listing& listing)
 {
     ListPage p(surface, metrics);
     const int pageBottom = listing.kind == JobKind::DataSheet ? 1950 : kPageBottom;
+    const int n = int(listing.lines.size());
     p.listHeader(listing.owner, listing.schuljahr, listing.halbjahr, listing.title);
     int y = kContentTop + 20;
-    for (int i = 0; i < listing.lines.size(); ++i) {
+    int pageTop = y;
+    QVector<int> head; // the heading lines of the section being printed
+    for (int i = 0; i < n; ++i) {
         const ListingLine& l = listing.lines[i];
-        const int need = advanceOf(l) + (l.newSection && i + 1 < listing.lines.size() ? advanceOf(listing.lines[i + 1]) : 0);
-        if (y + need > pageBottom) {
+        const bool startsHead = l.heading && (i == 0 || !listing.lines[i - 1].heading);
+        if (startsHead)
+            head.clear();
+        if (l.heading)
+            head << i;
+        const PlacedLine placed = place(p, l);
+        // A heading goes to the next page together with the first row under it.
+        int need = placed.height;
+        if (startsHead || l.newSection) {
+            int j = i + 1;
+            for (; startsHead && j < n && listing.lines[j].heading; ++j)
+                need += place(p, listing.lines[j]).height;
+            if (j < n)
+                need += place(p, listing.lines[j]).height;
+        }
+        if (y + need > pageBottom && y > pageTop) {
             p.newPage();
             p.listHeader(listing.owner, listing.schuljahr, listing.halbjahr, listing.title);
             y = kContentTop + 20;
@@ -58,17 +114,13 @@ int drawListing(DrawSurface& surface, const PrintMetrics& metrics, const Listing
                 p.text(300, y + 50, QStringLiteral("Seite ") + QString::number(p.page()));
                 y += 70;
             }
+            if (!l.heading) {
+                for (int h : head)
+                    drawPlaced(p, listing.lines[h], place(p, listing.lines[h]), y);
+            }
+            pageTop = y;
         }
-        y += advanceOf(l);
-        p.font(l.points, l.bold);
-        for (int c = 0; c < l.cells.size() && c < l.xs.size(); ++c) {
-            const int limit = c + 1 < l.xs.size() ? l.xs[c + 1] - l.xs[c] - 10 : 1950 - l.xs[c];
-            p.text(l.xs[c], y, p.width(l.cells[c]) > limit ? p.cut(l.cells[c], limit) : l.cells[c]);
-        }
-        if (l.ruleAfter) {
-            p.line(100, y + 15, 1900, y + 15, 2);
-            y += 20;
-        }
+        drawPlaced(p, l, placed, y);
     }
     return p.page();
 }
@@ -133,6 +185,51 @@ Listing settingsListing(const Settings& s)
     return l;
 }
 
+namespace {
+
+// Widths of the layout-contents columns in 6 points: each takes its title
+// and the usual values; the grid's one free text column (Inhalt,
+// Kommentar, Bilddatei) gets what is left of the line and wraps.
+int contentsColumnWidth(const QString& caption)
+{
+    static const QHash<QString, int> widths{
+        {QStringLiteral("Nr."), 55},          {QStringLiteral("GR"), 50},
+        {QStringLiteral("Aktiv"), 70},        {QStringLiteral("x"), 72},
+        {QStringLiteral("y"), 72},            {QStringLiteral("x1"), 72},
+        {QStringLiteral("y1"), 72},           {QStringLiteral("x2"), 72},
+        {QStringLiteral("y2"), 72},           {QStringLiteral("xe"), 45},
+        {QStringLiteral("LaengeMitFuell"), 180}, {QStringLiteral("Laenge"), 95},
+        {QStringLiteral("Hoehe"), 85},        {QStringLiteral("Dicke"), 75},
+        {QStringLiteral("Ausrichtung"), 150}, {QStringLiteral("Fett"), 60},
+        {QStringLiteral("Kursiv"), 85},       {QStringLiteral("Schriftart"), 120},
+        {QStringLiteral("Grad"), 70},         {QStringLiteral("Winkel"), 90},
+        {QStringLiteral("Kopf"), 70},         {QStringLiteral("Breite"), 80},
+        {QStringLiteral("Farbe"), 120},       {QStringLiteral("Filter"), 80},
+        {QStringLiteral("Vorschub"), 120},    {QStringLiteral("Maxbreite"), 120},
+        {QStringLiteral("Maxzeilen"), 125},   {QStringLiteral("EinzugZeile1"), 155},
+    };
+    return widths.value(caption, 0); // 0: the free text column
+}
+
+QVector<int> contentsColumnPositions(const QStringList& captions)
+{
+    constexpr int left = 100;
+    int fixed = 0;
+    for (const QString& c : captions)
+        fixed += contentsColumnWidth(c);
+    const int free = std::max(150, kListingRight - left - fixed);
+    QVector<int> xs;
+    int x = left;
+    for (const QString& c : captions) {
+        xs << x;
+        const int w = contentsColumnWidth(c);
+        x += w > 0 ? w : free;
+    }
+    return xs;
+}
+
+} // namespace
+
 Listing layoutContentsListing(const Settings& settings, const QString& layoutFile, const QStringList& layoutLines)
 {
     Listing l = listingFor(JobKind::LayoutContents, settings);
@@ -144,21 +241,19 @@ Listing layoutContentsListing(const Settings& settings, const QString& layoutFil
         const LayoutGrid& grid = data.grids[k];
         ListingLine section = cellsAt({QStringLiteral("Sektion [") + sectionName(grid.kind) + u']'}, {100}, 10, true);
         section.advance = 90;
-        section.newSection = true;
+        section.heading = true;
         l.lines << section;
-        // The cells side by side: narrow columns, the text column wide.
-        QVector<int> xs;
-        int x = 100;
-        for (const QString& caption : grid.captions) {
-            xs << x;
-            x += caption == QLatin1String("Inhalt") ? 420 : std::max(70, 30 + 18 * int(caption.size()));
-        }
-        l.lines << cellsAt(grid.captions, xs, 6, true);
+        const QVector<int> xs = contentsColumnPositions(grid.captions);
+        ListingLine titles = cellsAt(grid.captions, xs, 6, true);
+        titles.heading = true;
+        l.lines << titles;
         const int xColumn = 3;
         for (const QStringList& row : grid.rows) {
             if (row.value(xColumn).trimmed().isEmpty())
                 continue;
-            l.lines << cellsAt(row, xs, 6);
+            ListingLine line = cellsAt(row, xs, 6);
+            line.wrap = true;
+            l.lines << line;
         }
     }
     return l;
@@ -169,17 +264,17 @@ Listing columnLayoutListing(const Settings& settings, const QString& layoutFile,
     Listing l = listingFor(JobKind::ColumnLayout, settings);
     l.title = QStringLiteral("Eingabelayout der Layoutdatei ") + fileNameOf(layoutFile);
     l.jobSubject = fileNameOf(layoutFile);
-    const LayoutEditorData data = readLayoutForEditing(layoutLines, layoutFile, QString());
-    l.lines << cellsAt({QStringLiteral("Feld"), QStringLiteral("Überschrift"), QStringLiteral("Breite"),
-                        QStringLiteral("Befreiung")},
-                       {300, 700, 1400, 1650}, 10, true);
-    for (const QString& row : data.columnLines) {
-        QStringList cells = row.split(u',');
-        while (cells.size() < 4)
-            cells << QString();
-        for (QString& c : cells)
-            c = c.trimmed();
-        l.lines << cellsAt(cells.mid(0, 4), {300, 700, 1400, 1650});
+    const QVector<int> xs{300, 700, 1400, 1650};
+    ListingLine titles = cellsAt({QStringLiteral("Feld"), QStringLiteral("Überschrift"), QStringLiteral("Breite"),
+                                  QStringLiteral("Befreiung")},
+                                 xs, 10, true);
+    titles.heading = true;
+    l.lines << titles;
+    for (const QString& row : blockColumnLines(layoutLines)) {
+        const ColumnLine c = parseColumnLine(row);
+        ListingLine line = cellsAt({c.name18, c.caption.trimmed(), c.width, c.exempt ? QStringLiteral("ja") : QString()}, xs);
+        line.wrap = true;
+        l.lines << line;
     }
     return l;
 }
@@ -211,20 +306,15 @@ Listing textBlockListing(const Settings& settings, const QString& textBlockFile,
     Listing l = listingFor(JobKind::TextBlockFile, settings);
     l.title = QStringLiteral("Textbausteindatei ") + fileNameOf(textBlockFile);
     l.jobSubject = fileNameOf(textBlockFile);
-    l.lines << cellsAt({QStringLiteral("ID"), QStringLiteral("Inhalt")}, {300, 550}, 10, true);
+    ListingLine titles = cellsAt({QStringLiteral("ID"), QStringLiteral("Inhalt")}, {300, 550}, 10, true);
+    titles.heading = true;
+    l.lines << titles;
     for (const auto& [id, text] : blocks) {
-        // Long blocks go on as many lines as they need.
-        QString rest = QString(text).replace(u'\n', u' ').replace(u'\r', QString()).simplified();
-        bool first = true;
-        do {
-            const QString part = rest.left(110);
-            int cut = part.size();
-            if (rest.size() > 110 && part.lastIndexOf(u' ') > 40)
-                cut = part.lastIndexOf(u' ');
-            l.lines << cellsAt({first ? id : QString(), rest.left(cut)}, {300, 550}, 9);
-            rest = rest.mid(cut).trimmed();
-            first = false;
-        } while (!rest.isEmpty());
+        // Long blocks go on in as many lines as they need.
+        ListingLine line = cellsAt({id, QString(text).replace(u'\n', u' ').replace(u'\r', QString()).simplified()},
+                                   {300, 550}, 9);
+        line.wrap = true;
+        l.lines << line;
     }
     return l;
 }

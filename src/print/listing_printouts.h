@@ -15,7 +15,8 @@ struct AverageDefinitions;
 struct Abbreviation;
 struct GraduationCode;
 
-// One printed line of a listing: cells at their x positions.
+// One printed line of a listing: cells at their x positions, each kept
+// inside its column (the last one inside the listing's right edge).
 struct ListingLine {
     QStringList cells;
     QVector<int> xs;
@@ -24,6 +25,12 @@ struct ListingLine {
     int advance = 0;        // 0: by the font size
     bool ruleAfter = false; // a line of width 2 under it
     bool newSection = false; // keeps with the next line at a page end
+    // Section heading or column titles: kept with the first row under them
+    // and printed again at the top of a page that continues the section.
+    bool heading = false;
+    // Cells too wide for their column go on in further lines below
+    // instead of being cut.
+    bool wrap = false;
 };
 
 struct Listing {
@@ -35,6 +42,9 @@ struct Listing {
     bool pageNumbers = false; // "Seite n" on page changes
     QVector<ListingLine> lines;
 };
+
+// Nothing of a listing is drawn right of this.
+inline constexpr int kListingRight = 1900;
 
 int drawListing(DrawSurface& surface, const PrintMetrics& metrics, const Listing& listing);
 ListJob listingJob(const Listing& listing);

@@ -1,9 +1,10 @@
 #include "print/table_printout.h"
 
 #include "base/ansi_text.h"
-#include "print/list_page.h"
 #include "data/placeholders.h"
+#include "print/list_page.h"
 #include "print/print_job.h"
+#include "print/word_wrap.h"
 
 #include <QFileInfo>
 
@@ -35,23 +36,31 @@ TableGeometry geometryOf(const TablePrintInput& in)
     return g;
 }
 
-// Breaks a text into lines no wider than width, at blanks where it can.
-QStringList wrapped(const ListPage& p, const QString& text, int width)
+// Cell texts are cut where they reach the limit, which may leave the last
+// character beyond it; they still never cross the column's right line.
+QString cellText(const ListPage& p, const QString& text, int limit, int columnWidth)
 {
-    QStringList lines;
-    for (const QString& paragraph : QString(text).replace(u'\r', QString()).split(u'\n')) {
-        QString line;
-        for (const QString& word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-            const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-            if (!line.isEmpty() && p.width(candidate) > width) {
-                lines << line;
-                line = word;
-            } else {
-                line = candidate;
-            }
-        }
-        lines << line;
-    }
+    QString t = p.cut(text, limit);
+    const int room = columnWidth - 15; // drawn from 10 right of the line
+    while (!t.isEmpty() && p.width(t) > room)
+        t.chop(1);
+    return t;
+}
+
+// The lines of an assessment text: the line mark "#" ends a line, as on
+// the report card; the line break Enter puts after it makes no second one.
+QStringList textLines(const ListPage& p, const QString& text, int width)
+{
+    QString t = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+    t.replace(QLatin1String("#\n"), QLatin1String("#"));
+    t.replace(u'\n', u'#'); // a break typed without the mark still breaks here
+    // The wrap measures a line at a blank only: one before every mark and
+    // at the end, so that no word runs past the width.
+    t.replace(QLatin1String("#"), QLatin1String(" #"));
+    t += u' ';
+    QStringList lines = wrapText(t, width, 0, [&p](const QString& s) { return double(p.width(s)); });
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
     return lines;
 }
 
@@ -67,11 +76,14 @@ QVector<QVector<int>> tableStrips(const TablePrintInput& in)
 {
     QVector<QVector<int>> strips;
     const int columns = std::min<int>(int(in.columns.size()), kMaxTableColumns);
+    const TableGeometry g = geometryOf(in);
     QVector<int> strip;
     int used = kNameColumnWidth;
     for (int c = 0; c < columns; ++c) {
-        // The first strip has 2000, the others 2050 minus the right margin; landscape 900 more.
-        const int limit = (strips.isEmpty() ? 2000 : 2050 - in.tabRechts) + (in.landscape ? 900 : 0);
+        // The first strip has 2000, the others 2050 minus the right margin,
+        // landscape 900 more; never more than reaches the right edge.
+        const int limit = std::min((strips.isEmpty() ? 2000 : 2050 - in.tabRechts) + (in.landscape ? 900 : 0),
+                                   g.right - g.left);
         const int w = tableColumnWidth(in.columns[c].displayWidth);
         if (!strip.isEmpty() && used + w > limit) {
             strips << strip;
@@ -142,8 +154,10 @@ int drawEntryTable(DrawSurface& surface, const PrintMetrics& metrics, const Tabl
             p.font(g.points, true);
             const int titleY = g.firstRowY - 15;
             p.text(xs[0] + 10, titleY, QStringLiteral("Name"));
-            for (int k = 0; k < cols.size(); ++k)
-                p.text(xs[k + 1] + 10, titleY, p.cut(in.columns[cols[k]].title, tableColumnWidth(in.columns[cols[k]].displayWidth) - 25));
+            for (int k = 0; k < cols.size(); ++k) {
+                const int w = tableColumnWidth(in.columns[cols[k]].displayWidth);
+                p.text(xs[k + 1] + 10, titleY, cellText(p, in.columns[cols[k]].title, w - 25, w));
+            }
             p.line(g.left, g.firstRowY, xs.last(), g.firstRowY, 2);
             // Rows.
             p.font(g.points);
@@ -152,12 +166,13 @@ int drawEntryTable(DrawSurface& surface, const PrintMetrics& metrics, const Tabl
             while (row < in.names.size() && y + g.rowHeight <= g.bottom) {
                 const int base = y + g.rowHeight - 20;
                 p.text(g.left - 10, base, QString::number(row + 1) + u'.', TextAlign::Right);
-                p.text(xs[0] + 10, base, p.cut(in.names[row], kNameColumnWidth - 25));
+                p.text(xs[0] + 10, base, cellText(p, in.names[row], kNameColumnWidth - 25, kNameColumnWidth));
                 if (!in.empty) {
                     for (int k = 0; k < cols.size(); ++k) {
                         const TableColumn& c = in.columns[cols[k]];
                         const QString v = in.cells.value(row).value(cols[k]);
-                        p.text(xs[k + 1] + 10, base, p.cut(v, tableColumnWidth(c.displayWidth) - (c.memo ? 40 : 25)));
+                        const int w = tableColumnWidth(c.displayWidth);
+                        p.text(xs[k + 1] + 10, base, cellText(p, v, w - (c.memo ? 40 : 25), w));
                     }
                 }
                 y += g.rowHeight;
@@ -198,7 +213,7 @@ int drawTextBlockColumn(DrawSurface& surface, const PrintMetrics& metrics, const
     int y = 280;
     const int lineHeight = 40;
     for (const TextColumnInput::Row& r : in.rows) {
-        const QStringList lines = wrapped(p, r.text, 1500);
+        const QStringList lines = textLines(p, r.text, 1500);
         const int height = std::max(2, int(lines.size())) * lineHeight + 20;
         if (y + height > 2750 && y > 280) {
             p.newPage();

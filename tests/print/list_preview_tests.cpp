@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -92,6 +93,27 @@ struct ListPreviewFixture {
                 {QStringLiteral("Abschlussstatistik"), graduationStatisticsJob(g)}};
     }
 };
+
+// The words of a PDF's first page with their left and bottom edges in
+// tenths of a millimetre.
+struct PdfWord {
+    QString text;
+    int x = 0, y = 0;
+};
+QVector<PdfWord> firstPageWords(const QString& pdf)
+{
+    const QString xml = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-l"),
+                                                              QStringLiteral("1"), pdf, QStringLiteral("-")});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QVector<PdfWord> out;
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(3), int(std::lround(m.captured(1).toDouble() * 254 / 72)),
+                    int(std::lround(m.captured(2).toDouble() * 254 / 72))});
+    }
+    return out;
+}
 
 } // namespace
 
@@ -205,6 +227,24 @@ TEST(ListPreview, CommandLineWritesEachListAndRefusesBadCalls)
         EXPECT_EQ(code, 0) << kind << said.toStdString();
         EXPECT_TRUE(pdfPages(pdf).join(u'\f').contains(QString::fromUtf8(word))) << kind;
     }
+    // The column layout: each part of a fixed-width row in its own column.
+    const QVector<PdfWord> words = firstPageWords(out.filePath(QStringLiteral("columns.pdf")));
+    const auto at = [&](const QString& text) {
+        for (const PdfWord& w : words)
+            if (w.text == text)
+                return w;
+        return PdfWord{};
+    };
+    const PdfWord field = at(QStringLiteral("VORNAME")), caption = at(QStringLiteral("Vorname"));
+    ASSERT_FALSE(field.text.isEmpty());
+    EXPECT_NEAR(field.x, 300, 10);
+    EXPECT_NEAR(caption.x, 700, 10) << "the caption under \"Überschrift\"";
+    EXPECT_NEAR(caption.y, field.y, 3);
+    bool width = false;
+    for (const PdfWord& w : words)
+        width = width || (w.text == QLatin1String("15") && std::abs(w.x - 1400) <= 10 && std::abs(w.y - field.y) <= 3);
+    EXPECT_TRUE(width) << "the width under \"Breite\"";
+
     run({QStringLiteral("list"), QStringLiteral("zeugnisse"), QStringLiteral("--out"), out.filePath(QStringLiteral("x.pdf"))}, &code);
     EXPECT_EQ(code, 2);
     const QString said = run({QStringLiteral("list"), QStringLiteral("table"), QStringLiteral("--workspace"), ws.path(),

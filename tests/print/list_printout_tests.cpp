@@ -10,6 +10,7 @@
 #include "print_centre_support.h"
 
 #include "data/averages.h"
+#include "data/column_block.h"
 #include "entry/abbreviation_file.h"
 #include "entry/graduation_codes.h"
 
@@ -69,6 +70,38 @@ TablePrintInput wideTable(int columns, int students = 40)
     in.schoolName1 = QStringLiteral("Demo-Schule");
     in.layoutName = QStringLiteral("DEMO.LAY");
     return in;
+}
+
+
+// The right end of every text and line on the page, for texts by their alignment.
+int rightmostDrawn(const RecordingSurface& r, int page, const PrintMetrics& metrics, QString* what = nullptr)
+{
+    int right = 0;
+    for (const DrawnText& t : r.texts(page)) {
+        const int w = metrics.textWidth(t.font, t.text);
+        const int end = t.align == TextAlign::Right ? t.x : t.align == TextAlign::Center ? t.x + w / 2 : t.x + w;
+        if (end > right && what)
+            *what = t.text;
+        right = std::max(right, end);
+    }
+    for (const DrawnLine& l : r.lines(page))
+        right = std::max({right, l.x1, l.x2});
+    return right;
+}
+
+QString columnLine(const QString& name, const QString& caption, const QString& width, const QString& mark = QString())
+{
+    return name.leftJustified(19) + caption.leftJustified(40) + (mark.isEmpty() ? width : width.leftJustified(10)) + mark;
+}
+
+// The texts of one printed line of a listing, by x.
+QMap<int, QString> lineAt(const RecordingSurface& r, int page, int y)
+{
+    QMap<int, QString> out;
+    for (const DrawnText& t : r.texts(page))
+        if (t.y == y && !t.text.isEmpty())
+            out.insert(t.x, t.text);
+    return out;
 }
 
 } // namespace
@@ -268,15 +301,21 @@ TEST(Listings, LongListingsRepeatTheHeaderOnEveryPage)
     int pages = 0;
     const RecordingSurface r = record(job, metrics, &pages);
     ASSERT_GE(pages, 3);
-    int seen = 0;
+    int seen = 0, words = 0;
     for (int p = 1; p <= pages; ++p) {
         EXPECT_TRUE(textsOf(r, p).contains(QStringLiteral("Textbausteindatei #demo.dbf"))) << p;
+        EXPECT_TRUE(textsOf(r, p).contains(QStringLiteral("Inhalt"))) << "the column titles on page " << p;
         for (const DrawnText& t : r.texts(p)) {
             EXPECT_LE(t.y, 2850) << p;
             seen += t.text.startsWith(u'B') && t.x == 300;
+            if (t.x == 550 && t.text != QLatin1String("Inhalt"))
+                words += int(t.text.split(u' ', Qt::SkipEmptyParts).size());
         }
     }
     EXPECT_EQ(seen, 120) << "every block once";
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_LE(rightmostDrawn(r, p, metrics), 1900) << p;
+    EXPECT_EQ(words, 7 * (30 * 1 + 30 * 2 + 30 * 3 + 30 * 4)) << "long blocks go on in further lines, no word cut off";
 }
 
 TEST(Listings, LayoutContentsListEverySectionAndNumberTheFollowingPages)
@@ -414,4 +453,198 @@ TEST(TextBlockColumnPrintout, TextsWrapUnderTheHeaderAndPagesBreakBeforeTheBotto
     }
     EXPECT_EQ(names, 30) << "each student once";
     EXPECT_EQ(QString::fromUtf8(kNotATextColumn), QStringLiteral("Aktuelle Spalte ist keine Textblockspalte!\n\n"));
+}
+
+TEST(EntryTablePrintout, NoColumnRunsPastTheRightEdgeInEitherOrientation)
+{
+    PrintMetrics metrics;
+    TablePrintInput in = wideTable(0);
+    for (int c = 0; c < 40; ++c)
+        in.columns << TableColumn{QStringLiteral("F%1").arg(c), QStringLiteral("Fach%1").arg(c), 10};
+    in.cells.clear();
+    for (int i = 0; i < in.names.size(); ++i) {
+        QStringList row;
+        for (int c = 0; c < 40; ++c)
+            row << QStringLiteral("Wert %1").arg(c);
+        in.cells << row;
+    }
+    const struct { bool landscape; int links, rechts; } cases[] = {
+        {false, 100, 50}, {false, 250, 120}, {true, 100, 50}, {true, 100, 150}};
+    for (const auto& c : cases) {
+        in.landscape = c.landscape;
+        in.tabLinks = c.links;
+        in.tabRechts = c.rechts;
+        const int right = (c.landscape ? 2950 : 2070) - c.rechts;
+        int pages = 0;
+        const RecordingSurface r = record(entryTableJob(in, QStringLiteral("10B.DBF")), metrics, &pages);
+        int columns = 0;
+        for (int p = 1; p <= pages; ++p) {
+            QString what;
+            EXPECT_LE(rightmostDrawn(r, p, metrics, &what), right)
+                << (c.landscape ? "quer" : "hoch") << " TabRechts " << c.rechts << " Seite " << p << " " << what.toStdString();
+            for (const DrawnText& t : r.texts(p))
+                columns += t.text.startsWith(QStringLiteral("Fach"));
+        }
+        EXPECT_EQ(columns, 40 * 2) << "every column on both pages of its strip";
+    }
+}
+
+TEST(Listings, ColumnLayoutPrintsNameCaptionWidthAndMarkInTheirColumns)
+{
+    PrintMetrics metrics;
+    Settings s;
+    QStringList layout{QStringLiteral("[ALLGEMEINES]"), QStringLiteral("FormularName=Test"), QString(),
+                       QString::fromLatin1(kBlockMarker)};
+    layout << columnLine(QStringLiteral("NAME"), QStringLiteral("Name"), QStringLiteral("20"))
+           << columnLine(QStringLiteral("RE"), QStringLiteral("Religion, ev."), QStringLiteral("4"))
+           << columnLine(QStringLiteral("MA"), QStringLiteral("Mathematik"), QStringLiteral("2"), QStringLiteral("X"));
+    for (int i = 0; i < 70; ++i)
+        layout << columnLine(QStringLiteral("TB%1").arg(i % 23 + 1), QStringLiteral("Bemerkung %1").arg(i), QStringLiteral("30"));
+    int pages = 0;
+    const RecordingSurface r = record(listingJob(columnLayoutListing(s, QStringLiteral("/ws/LAYOUT/TEST.LAY"), layout)), metrics, &pages);
+    ASSERT_GE(pages, 2);
+    const DrawnText* ma = findText(r, 1, QStringLiteral("MA"));
+    ASSERT_NE(ma, nullptr) << "the field name alone in its column";
+    const QMap<int, QString> maLine = lineAt(r, 1, ma->y);
+    EXPECT_EQ(maLine, (QMap<int, QString>{{300, QStringLiteral("MA")}, {700, QStringLiteral("Mathematik")},
+                                          {1400, QStringLiteral("2")}, {1650, QStringLiteral("ja")}}));
+    const DrawnText* re = findText(r, 1, QStringLiteral("RE"));
+    ASSERT_NE(re, nullptr);
+    EXPECT_EQ(lineAt(r, 1, re->y), (QMap<int, QString>{{300, QStringLiteral("RE")}, {700, QStringLiteral("Religion, ev.")},
+                                                       {1400, QStringLiteral("4")}}))
+        << "a comma in the caption is part of it; no mark, no exemption";
+    for (int p = 1; p <= pages; ++p) {
+        const DrawnText* head = findText(r, p, QStringLiteral("Überschrift"));
+        ASSERT_NE(head, nullptr) << "the column titles on page " << p;
+        for (const DrawnText& t : r.texts(p)) {
+            if (t.text.startsWith(QStringLiteral("Bemerkung"))) {
+                EXPECT_GT(t.y, head->y) << p;
+            }
+        }
+    }
+}
+
+TEST(Listings, LayoutContentsFitThePageAndContinuedSectionsRepeatTheirHeads)
+{
+    PrintMetrics metrics;
+    Settings s;
+    // Every cell of every row filled with realistic values, enough entries
+    // for several pages and one long text that does not fit its column.
+    QStringList layout{QStringLiteral("[ALLGEMEINES]"), QStringLiteral("FormularName=Voll")};
+    for (int i = 0; i < 150; ++i) {
+        layout << QStringLiteral("[EINTRAG-%1]").arg(100 + i) << QStringLiteral("GR=%1").arg(i % 10)
+               << QStringLiteral("Aktiv=1") << QStringLiteral("x=%1").arg(1000 + i) << QStringLiteral("y=%1").arg(2000 + i)
+               << QStringLiteral("LaengeMitFuell=1500")
+               << (i == 7 ? QStringLiteral("Inhalt=Die Versetzung in die nächsthöhere Klasse ist gefährdet, "
+                                           "wenn die Leistungen nicht besser werden. Ende7")
+                          : QStringLiteral("Inhalt=%VORNAME% %NAME%"))
+               << QStringLiteral("Ausrichtung=L") << QStringLiteral("Fett=1") << QStringLiteral("Kursiv=1")
+               << QStringLiteral("Schriftart=ARIAL") << QStringLiteral("Grad=12") << QStringLiteral("Winkel=900")
+               << QStringLiteral("Kopf=1") << QStringLiteral("Breite=20") << QStringLiteral("Farbe=16777215")
+               << QStringLiteral("xe=1") << QStringLiteral("Filter=G12");
+    }
+    for (int i = 0; i < 20; ++i)
+        layout << QStringLiteral("[TEXTBLOCK-%1]").arg(100 + i) << QStringLiteral("GR=0") << QStringLiteral("Aktiv=1")
+               << QStringLiteral("x=200") << QStringLiteral("y=1200") << QStringLiteral("Inhalt=%TB1%")
+               << QStringLiteral("Vorschub=50") << QStringLiteral("Maxbreite=1700") << QStringLiteral("Maxzeilen=12")
+               << QStringLiteral("EinzugZeile1=100") << QStringLiteral("Kursiv=1") << QStringLiteral("Fett=1")
+               << QStringLiteral("Ausrichtung=B") << QStringLiteral("Schriftart=ARIAL") << QStringLiteral("Grad=11")
+               << QStringLiteral("Kopf=1") << QStringLiteral("Farbe=8404992");
+    layout << QStringLiteral("[LINIE-100]") << QStringLiteral("x1=200") << QStringLiteral("y1=420")
+           << QStringLiteral("Laenge=1700") << QStringLiteral("Dicke=4") << QStringLiteral("Kommentar=Linie unter dem Kopf")
+           << QStringLiteral("[NOTENFELD-100]") << QStringLiteral("x=200") << QStringLiteral("y=900")
+           << QStringLiteral("Laenge=400") << QStringLiteral("Hoehe=80") << QStringLiteral("[BILD-100]")
+           << QStringLiteral("x=200") << QStringLiteral("y=110") << QStringLiteral("x2=420")
+           << QStringLiteral("Bilddatei=MUSTER\\PALMEN.JPG");
+
+    int pages = 0;
+    const RecordingSurface r = record(listingJob(layoutContentsListing(s, QStringLiteral("/ws/LAYOUT/VOLL.LAY"), layout)), metrics, &pages);
+    ASSERT_GE(pages, 3);
+    const QStringList entryTitles{"Nr.", "GR", "Aktiv", "x", "y", "LaengeMitFuell", "Inhalt", "Ausrichtung", "Fett",
+                                  "Kursiv", "Schriftart", "Grad", "Winkel", "Kopf", "Breite", "Farbe", "xe", "Filter"};
+    const QStringList blockTitles{"Nr.", "GR", "Aktiv", "x", "y", "Inhalt", "Vorschub", "Maxbreite", "Maxzeilen",
+                                  "EinzugZeile1", "Kursiv", "Fett", "Ausrichtung", "Schriftart", "Grad", "Kopf", "Farbe"};
+    QStringList all;
+    int filters = 0, colours = 0;
+    for (int p = 1; p <= pages; ++p) {
+        QString what;
+        EXPECT_LE(rightmostDrawn(r, p, metrics, &what), 1900) << "page " << p << ": " << what.toStdString();
+        const QStringList texts = textsOf(r, p);
+        all << texts;
+        filters += int(texts.count(QStringLiteral("G12")));
+        colours += int(texts.count(QStringLiteral("8404992")));
+        // A page that goes on with entries starts with their section head and titles.
+        if (texts.contains(QStringLiteral("LaengeMitFuell")) || texts.contains(QStringLiteral("%VORNAME% %NAME%"))) {
+            const DrawnText* head = findText(r, p, QStringLiteral("Sektion [EINTRAG]"));
+            ASSERT_NE(head, nullptr) << "page " << p;
+            const int headY = head->y;
+            for (const QString& title : entryTitles)
+                EXPECT_TRUE(texts.contains(title)) << "page " << p << " " << title.toStdString();
+            for (const DrawnText& t : r.texts(p)) {
+                if (t.text == QLatin1String("%VORNAME% %NAME%")) {
+                    EXPECT_GT(t.y, headY) << p;
+                }
+            }
+        }
+        if (p > 1) {
+            EXPECT_TRUE(texts.contains(QStringLiteral("Seite %1").arg(p)));
+        }
+    }
+    EXPECT_EQ(filters, 150) << "the last entry column on every row";
+    EXPECT_EQ(colours, 20) << "the last text-block column on every row";
+    for (const QString& title : blockTitles)
+        EXPECT_TRUE(all.contains(title)) << title.toStdString();
+    const auto endsWith = [&](const QString& end) {
+        return std::any_of(all.begin(), all.end(), [&](const QString& t) { return t.endsWith(end); });
+    };
+    EXPECT_TRUE(endsWith(QStringLiteral("Ende7"))) << "a long text goes on below instead of being cut";
+    EXPECT_TRUE(all.contains(QStringLiteral("MUSTER\\PALMEN.JPG")));
+    EXPECT_TRUE(all.contains(QStringLiteral("Linie unter dem Kopf")));
+}
+
+TEST(TextBlockColumnPrintout, LineMarksBreakTheLinesAndAreNotPrinted)
+{
+    PrintMetrics metrics;
+    TextColumnInput in;
+    in.title = QStringLiteral("Bemerkungen");
+    in.rows.append({QStringLiteral("Brandt"), QStringLiteral("Lena"),
+                    QStringLiteral("Zeigt Rücksicht.#\r\nArbeitet mit.#\r\n#\r\nVersetzt.")});
+    in.rows.append({QStringLiteral("Krause"), QStringLiteral("Tim"), QStringLiteral("Ohne Marke")});
+    const RecordingSurface r = record(textBlockColumnJob(in), metrics);
+    QVector<DrawnText> texts;
+    for (const DrawnText& t : r.texts(1)) {
+        EXPECT_FALSE(t.text.contains(u'#')) << t.text.toStdString();
+        if (t.x == 500 && t.y > 210 && !t.text.isEmpty())
+            texts << t;
+    }
+    ASSERT_EQ(texts.size(), 4);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Zeigt Rücksicht."));
+    EXPECT_EQ(texts[1].text, QStringLiteral("Arbeitet mit."));
+    EXPECT_EQ(texts[2].text, QStringLiteral("Versetzt."));
+    EXPECT_EQ(texts[1].y - texts[0].y, 40);
+    EXPECT_EQ(texts[2].y - texts[1].y, 80) << "\"##\" leaves an empty line";
+    EXPECT_EQ(texts[3].text, QStringLiteral("Ohne Marke"));
+    const DrawnText* next = findText(r, 1, QStringLiteral("Krause"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->y, texts[3].y);
+    EXPECT_GT(next->y, texts[2].y) << "the next student below the last line";
+
+    // The word before a mark and the text's last word are measured too.
+    FontSpec small;
+    small.height = metrics.fontHeight(8);
+    QString full = QStringLiteral("Rücksicht");
+    while (metrics.textWidth(small, full + QStringLiteral(" Rücksicht")) <= 1500)
+        full += QStringLiteral(" Rücksicht");
+    const QString overlong = full + QStringLiteral(" Hilfsbereitschaft");
+    in.rows = {{QStringLiteral("A"), QString(), overlong + QStringLiteral("#\r\n") + overlong},
+               {QStringLiteral("B"), QString(), overlong}};
+    const RecordingSurface wide = record(textBlockColumnJob(in), metrics);
+    int words = 0;
+    for (const DrawnText& t : wide.texts(1)) {
+        if (t.x != 500 || t.y <= 210)
+            continue;
+        EXPECT_LE(metrics.textWidth(t.font, t.text), 1500) << t.text.toStdString();
+        words += int(t.text.split(u' ', Qt::SkipEmptyParts).size());
+    }
+    EXPECT_EQ(words, 3 * int(overlong.split(u' ').size())) << "no word lost";
 }
