@@ -1,7 +1,9 @@
 // The print centre's run rules without the window: copies, the 200-page cap,
 // bad copy counts, whole-class runs with and without a graduation code,
 // table forms, slot checks and the student list's line format.
+#include "print/page_renderer.h"
 #include "print/print_centre.h"
+#include "print/recording_surface.h"
 #include "print_centre_support.h"
 
 #include <gtest/gtest.h>
@@ -203,4 +205,54 @@ TEST(PrintCentreList, LinesCarryTheIdFromColumn50AndTheCurrentStudentIsMarked)
     EXPECT_EQ(list.current, 2);
     EXPECT_TRUE(list.lines[0].startsWith(QStringLiteral("Name0, Vor0 ")));
     EXPECT_EQ(r.current, 2);
+}
+
+// The shipped report card reads cleanly in every form mode: no two texts of
+// a line run into each other, the variable names (wider than most values)
+// included.
+TEST(DemoLayout, NoTwoTextsOfALineOverlapInAnyFormMode)
+{
+    DemoWorkspace ws;
+    const TDruckLayout layout = ws.parsed();
+    ListRecords records = demoClass(1);
+    Settings settings;
+    ScriptedInteraction ui;
+    PrintMetrics metrics;
+    RenderOptions options;
+    options.musterDir = ws.root() + QStringLiteral("MUSTER/");
+    for (const FormMode mode : {FormMode::AllData, FormMode::VariableNames}) {
+        PlaceholderContext context;
+        context.settings = &settings;
+        context.ui = &ui;
+        context.formMode = mode;
+        PageRenderer renderer(layout, metrics, options, context);
+        RecordingSurface surface;
+        PrintRun run;
+        run.selection = RecordSelection::Single;
+        run.formMode = mode;
+        ASSERT_EQ(renderer.render(surface, records, run), 1);
+        ASSERT_GT(surface.texts(1).size(), 50);
+        struct Span {
+            int left, right, y;
+            QString text;
+        };
+        QVector<Span> spans;
+        for (const DrawnText& t : surface.texts(1)) {
+            if (t.angle != 0 || t.text.trimmed().isEmpty())
+                continue;
+            const int w = metrics.textWidth(t.font, t.text.trimmed());
+            const int left = t.align == TextAlign::Left ? t.x : t.align == TextAlign::Right ? t.x - w : t.x - w / 2;
+            spans.append({left, left + w, t.y, t.text.trimmed()});
+        }
+        for (int i = 0; i < spans.size(); ++i)
+            for (int j = i + 1; j < spans.size(); ++j) {
+                const Span& a = spans[i];
+                const Span& b = spans[j];
+                if (std::abs(a.y - b.y) > 20)
+                    continue;
+                EXPECT_TRUE(a.right <= b.left || b.right <= a.left)
+                    << int(mode) << ": \"" << a.text.toStdString() << "\" and \"" << b.text.toStdString() << "\" at y "
+                    << a.y;
+            }
+    }
 }
