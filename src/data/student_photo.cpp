@@ -1,5 +1,6 @@
 #include "data/student_photo.h"
 
+#include "base/ansi_text.h"
 #include "base/path_resolver.h"
 
 #include <QFileInfo>
@@ -51,12 +52,13 @@ QString studentPhotoFile(const QString& folder, const QString& baseName)
 
 QString classListEntry(const QString& folder, const QString& baseName)
 {
+    // Upper-cased as the program upper-cases names: a-z only, "MüA05031".
     const QString base = baseName.trimmed();
     if (!existingFile(folder, base + QStringLiteral(".bmp")).isEmpty())
-        return (base + QStringLiteral(".bmp")).toUpper();
+        return upperAscii(base + QStringLiteral(".bmp"));
     if (!existingFile(folder, base + QStringLiteral(".jpg")).isEmpty())
-        return (base + QStringLiteral(".jpg")).toUpper();
-    return base.toUpper();
+        return upperAscii(base + QStringLiteral(".jpg"));
+    return upperAscii(base);
 }
 
 } // namespace zedora

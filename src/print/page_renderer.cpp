@@ -475,7 +475,8 @@ void PageRenderer::drawPictures(Pass& p, int off)
         if (!b.Aktiv || b.Bilddatei.trimmed().isEmpty())
             continue;
         QString path = b.Bilddatei;
-        if (upperAscii(path.trimmed()) == kPhotoPlaceholder) {
+        const bool photo = upperAscii(path.trimmed()) == kPhotoPlaceholder;
+        if (photo) {
             path = options_.photoPath ? options_.photoPath(p.records) : QString();
             if (path.isEmpty() || !QFileInfo(resolvePath(path)).isFile())
                 continue;
@@ -498,6 +499,10 @@ void PageRenderer::drawPictures(Pass& p, int off)
         }
         const Picture& pic = picture(resolved);
         if (pic.isNull()) {
+            // A student's photo that cannot be read leaves its box empty on
+            // the report card; only the preview says why.
+            if (photo && !options_.preview)
+                continue;
             // A damaged file: say so on the page instead of drawing nothing.
             setColour(p, 255);
             setAlign(p, TextAlign::Left);

@@ -36,17 +36,17 @@ TEST(PhotoNames, PhotoFileAndClassListEntryFollowTheirOwnOrder)
     const QString folder = photoFolder(ws.mkdir(QStringLiteral("bilder")));
     EXPECT_TRUE(folder.endsWith(QLatin1Char('/')));
     EXPECT_EQ(studentPhotoFile(folder, QStringLiteral("MüA05031")), QString());
-    EXPECT_EQ(classListEntry(folder, QStringLiteral("MüA05031")), QStringLiteral("MÜA05031"));
+    EXPECT_EQ(classListEntry(folder, QStringLiteral("MüA05031")), QStringLiteral("MüA05031"));
 
     // Stored in lower case by another computer: still found.
     patternImage(8, 8).save(ws.path(QStringLiteral("bilder/müa05031.bmp")), "BMP");
     EXPECT_EQ(QFileInfo(studentPhotoFile(folder, QStringLiteral("MüA05031"))).fileName(), QStringLiteral("müa05031.bmp"));
-    EXPECT_EQ(classListEntry(folder, QStringLiteral("MüA05031")), QStringLiteral("MÜA05031.BMP"));
+    EXPECT_EQ(classListEntry(folder, QStringLiteral("MüA05031")), QStringLiteral("MüA05031.BMP"));
 
     // Both: the window shows the JPEG, the list names the bitmap.
     patternImage(8, 8).save(ws.path(QStringLiteral("bilder/MüA05031.JPG")), "JPG");
     EXPECT_EQ(QFileInfo(studentPhotoFile(folder, QStringLiteral("MüA05031"))).fileName(), QStringLiteral("MüA05031.JPG"));
-    EXPECT_EQ(classListEntry(folder, QStringLiteral("MüA05031")), QStringLiteral("MÜA05031.BMP"));
+    EXPECT_EQ(classListEntry(folder, QStringLiteral("MüA05031")), QStringLiteral("MüA05031.BMP"));
 
     // No folder set, or a folder that does not exist: no photo.
     EXPECT_EQ(studentPhotoFile(QString(), QStringLiteral("MüA05031")), QString());

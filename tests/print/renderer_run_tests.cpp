@@ -236,6 +236,18 @@ TEST(RendererRun, PicturesMissingCorruptOrOfTheWrongTypeNeverStopThePage)
     // The photo placeholder draws the photo the hook names.
     h.options.photoPath = [&](const RecordValues&) { return dir.filePath(QStringLiteral("logo.bmp")); };
     EXPECT_EQ(h.render().of(Primitive::Image).size(), 3);
+
+    // An unreadable photo leaves its box empty on paper; the preview says why.
+    for (int nr = 100; nr <= 104; ++nr)
+        h.layout.bild(nr).Aktiv = false;
+    h.options.photoPath = [&](const RecordValues&) { return dir.filePath(QStringLiteral("kaputt.jpg")); };
+    for (const bool preview : {false, true}) {
+        h.options.preview = preview;
+        int notices = 0;
+        for (const DrawnText& t : h.render().texts())
+            notices += t.text == QStringLiteral("Grafikdatei nicht lesbar!");
+        EXPECT_EQ(notices, preview ? 1 : 0) << (preview ? "preview" : "paper");
+    }
 }
 
 TEST(PrintRuns, SingleStudentAndPrintCentreRunsFollowTheLayout)
