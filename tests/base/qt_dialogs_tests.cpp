@@ -1,8 +1,10 @@
 // Qt's standard dialogs in German, and file dialogs wide enough for their
 // columns.
+#include "base/font_names.h"
 #include "base/ui/qt_interaction.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -98,4 +101,63 @@ TEST(QtDialogs, FiltersWrittenWithABarBecomeQtFiltersThatIgnoreLetterCase)
         shown << tree->model()->index(r, 0, tree->rootIndex()).data().toString();
     EXPECT_EQ(shown, QStringList{QStringLiteral("A23-24-1.DBF")});
     dlg.close();
+}
+
+// While a window stays on top, every box belongs to the window that asks and
+// stays on top as well; the save dialog leaves the overwrite question to the
+// caller.
+TEST(QtDialogs, BoxesStandAboveAStayOnTopWindowAndSaveDialogsDoNotAskTwice)
+{
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    QWidget onTop(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+    onTop.resize(200, 150);
+    onTop.show();
+    onTop.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&onTop));
+    QtInteraction ui(&main);
+
+    struct Seen {
+        QWidget* parent = nullptr;
+        bool onTop = false;
+        bool confirmsOverwrite = true;
+    } seen;
+    const auto inspectAndClose = [&seen] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        seen.parent = dialog->parentWidget();
+        seen.onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (auto* file = qobject_cast<QFileDialog*>(dialog))
+            seen.confirmsOverwrite = !file->testOption(QFileDialog::DontConfirmOverwrite);
+        static_cast<QDialog*>(dialog)->reject();
+    };
+    QTimer::singleShot(0, inspectAndClose);
+    ui.ask(QStringLiteral("Soll der Baustein gelöscht werden?"), Buttons::YesNo);
+    EXPECT_EQ(seen.parent, &onTop);
+    EXPECT_TRUE(seen.onTop);
+
+    seen = {};
+    onTop.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&onTop));
+    QTimer::singleShot(0, inspectAndClose);
+    ui.saveFile(QStringLiteral("Speichern unter"), QStringLiteral("Layoutdateien|*.lay"), QDir::tempPath(), QString());
+    EXPECT_EQ(seen.parent, &onTop);
+    EXPECT_TRUE(seen.onTop);
+    EXPECT_FALSE(seen.confirmsOverwrite);
+}
+
+TEST(FontNames, TheLayoutsNamesMapToTheInstalledFamiliesAndBack)
+{
+    EXPECT_EQ(installedFontFamily(QStringLiteral("ARIAL")), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(installedFontFamily(QStringLiteral("times new roman")), QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(installedFontFamily(QStringLiteral("DejaVu Sans")), QStringLiteral("DejaVu Sans"));
+    // Chosen as shown: the layout keeps its own spelling.
+    EXPECT_EQ(storedFontFamily(QStringLiteral("Liberation Sans"), QStringLiteral("ARIAL")), QStringLiteral("ARIAL"));
+    // Another Liberation family goes back under its Windows name.
+    EXPECT_EQ(storedFontFamily(QStringLiteral("Liberation Serif"), QStringLiteral("ARIAL")),
+              QStringLiteral("Times New Roman"));
+    // A foundry tag other computers cannot match is dropped.
+    EXPECT_EQ(storedFontFamily(QStringLiteral("P052 [UKWN]"), QStringLiteral("ARIAL")), QStringLiteral("P052"));
 }

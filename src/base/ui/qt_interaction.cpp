@@ -1,5 +1,7 @@
 #include "base/ui/qt_interaction.h"
 
+#include "base/font_names.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -107,17 +109,31 @@ QString qtFileFilter(const QString& filter)
 
 namespace {
 
+// A window kept above the others would hide a box opened beneath it, and
+// the program would look frozen: while one is shown, boxes stay on top too.
+void keepAboveStayOnTopWindows(QWidget& dialog)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != &dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+            return;
+        }
+    }
+}
+
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
              const QString& button = QStringLiteral("OK"))
 {
     QMessageBox box(icon, caption, text, QMessageBox::NoButton, parent);
     box.addButton(button, QMessageBox::AcceptRole);
+    keepAboveStayOnTopWindows(box);
     box.exec();
 }
 
 std::optional<QString> runFileDialog(QFileDialog& dlg)
 {
     sizeFileDialog(dlg);
+    keepAboveStayOnTopWindows(dlg);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString f = dlg.selectedFiles().value(0);
@@ -135,31 +151,41 @@ QString startPath(const QString& dir, const QString& preset)
 
 } // namespace
 
+QWidget* QtInteraction::owner() const
+{
+    // The window that asks: a modal dialog, else the active window.
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return parent_;
+}
+
 void QtInteraction::info(const QString& text)
 {
-    showBox(parent_, QMessageBox::Information, QStringLiteral("Informationen"), text);
+    showBox(owner(), QMessageBox::Information, QStringLiteral("Informationen"), text);
 }
 
 void QtInteraction::warning(const QString& text)
 {
-    showBox(parent_, QMessageBox::Warning, QStringLiteral("Warnung"), text + QLatin1Char('\n'));
+    showBox(owner(), QMessageBox::Warning, QStringLiteral("Warnung"), text + QLatin1Char('\n'));
 }
 
 void QtInteraction::error(const QString& text)
 {
-    showBox(parent_, QMessageBox::Critical, QStringLiteral("Fehler"), text + QLatin1Char('\n'));
+    showBox(owner(), QMessageBox::Critical, QStringLiteral("Fehler"), text + QLatin1Char('\n'));
 }
 
 void QtInteraction::refusal(const QString& text)
 {
-    showBox(parent_, QMessageBox::Critical, QStringLiteral("Fehler"), text + QLatin1Char('\n'),
+    showBox(owner(), QMessageBox::Critical, QStringLiteral("Fehler"), text + QLatin1Char('\n'),
             QStringLiteral("Abbrechen"));
 }
 
 Answer QtInteraction::ask(const QString& text, Buttons buttons)
 {
     QMessageBox box(QMessageBox::Question, QStringLiteral("Bestätigen"), text, QMessageBox::NoButton,
-                    parent_);
+                    owner());
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     QPushButton* ok = nullptr;
@@ -174,6 +200,7 @@ Answer QtInteraction::ask(const QString& text, Buttons buttons)
         cancel = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
     box.setDefaultButton(yes ? yes : ok);
     box.setEscapeButton(cancel ? static_cast<QAbstractButton*>(cancel) : no);
+    keepAboveStayOnTopWindows(box);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == yes)
@@ -188,7 +215,8 @@ Answer QtInteraction::ask(const QString& text, Buttons buttons)
 std::optional<QString> QtInteraction::input(const QString& title, const QString& prompt,
                                             const QString& preset)
 {
-    QInputDialog dlg(parent_);
+    QInputDialog dlg(owner());
+    keepAboveStayOnTopWindows(dlg);
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextValue(preset);
@@ -201,7 +229,8 @@ std::optional<QString> QtInteraction::input(const QString& title, const QString&
 
 std::optional<QString> QtInteraction::password(const QString& title, const QString& prompt)
 {
-    QInputDialog dlg(parent_);
+    QInputDialog dlg(owner());
+    keepAboveStayOnTopWindows(dlg);
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextEchoMode(QLineEdit::Password);
@@ -215,7 +244,7 @@ std::optional<QString> QtInteraction::password(const QString& title, const QStri
 std::optional<QString> QtInteraction::openFile(const QString& title, const QString& filter,
                                                const QString& dir, const QString& preset)
 {
-    QFileDialog dlg(parent_, title, startPath(dir, preset), qtFileFilter(filter));
+    QFileDialog dlg(owner(), title, startPath(dir, preset), qtFileFilter(filter));
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     if (!preset.isEmpty())
@@ -226,9 +255,11 @@ std::optional<QString> QtInteraction::openFile(const QString& title, const QStri
 std::optional<QString> QtInteraction::saveFile(const QString& title, const QString& filter,
                                                const QString& dir, const QString& preset)
 {
-    QFileDialog dlg(parent_, title, startPath(dir, preset), qtFileFilter(filter));
+    QFileDialog dlg(owner(), title, startPath(dir, preset), qtFileFilter(filter));
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
+    // The caller asks about an existing file in its own words; twice is once too often.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite);
     if (!preset.isEmpty())
         dlg.selectFile(startPath(dir, preset));
     return runFileDialog(dlg);
@@ -236,7 +267,7 @@ std::optional<QString> QtInteraction::saveFile(const QString& title, const QStri
 
 std::optional<QString> QtInteraction::chooseFolder(const QString& title, const QString& dir)
 {
-    QFileDialog dlg(parent_, title, dir);
+    QFileDialog dlg(owner(), title, dir);
     dlg.setFileMode(QFileDialog::Directory);
     dlg.setOption(QFileDialog::ShowDirsOnly);
     return runFileDialog(dlg);
@@ -244,7 +275,12 @@ std::optional<QString> QtInteraction::chooseFolder(const QString& title, const Q
 
 std::optional<QColor> QtInteraction::chooseColour(const QColor& preset)
 {
-    const QColor c = QColorDialog::getColor(preset, parent_, QStringLiteral("Farbe"));
+    QColorDialog dlg(preset, owner());
+    dlg.setWindowTitle(QStringLiteral("Farbe"));
+    keepAboveStayOnTopWindows(dlg);
+    if (dlg.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QColor c = dlg.selectedColor();
     if (!c.isValid())
         return std::nullopt;
     return c;
@@ -252,11 +288,18 @@ std::optional<QColor> QtInteraction::chooseColour(const QColor& preset)
 
 std::optional<QFont> QtInteraction::chooseFont(const QFont& preset)
 {
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, preset, parent_, QStringLiteral("Schriftart"));
-    if (!ok)
+    // The layout's names ("ARIAL") are shown as the installed family they
+    // stand for, and the chosen family comes back in the layout's own words.
+    QFont shown = preset;
+    shown.setFamily(installedFontFamily(preset.family()));
+    QFontDialog dlg(shown, owner());
+    dlg.setWindowTitle(QStringLiteral("Schriftart"));
+    keepAboveStayOnTopWindows(dlg);
+    if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
-    return f;
+    QFont chosen = dlg.selectedFont();
+    chosen.setFamily(storedFontFamily(chosen.family(), preset.family()));
+    return chosen;
 }
 
 void QtInteraction::beep()

@@ -45,6 +45,8 @@ public:
     void busy(bool on) override;
 
 private:
+    // The window dialogs belong to: the one that asks, else parent.
+    QWidget* owner() const;
     QWidget* parent_;
 };
 
