@@ -1,12 +1,14 @@
 // zedora-cli setup: lays out a workspace as the program's first start does,
 // for scripts and machines without a display.
 #include "core/program_paths.h"
+#include "core/settings_files.h"
 #include "app/workspace_setup.h"
 #include "data/demo_directory.h"
 #include "base/created_files_register.h"
 #include "base/path_resolver.h"
 #include "base/workspace_files.h"
 #include "main/cli_commands.h"
+#include "main/cli_console.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +46,18 @@ int setupCommand(const Args& args, std::ostream& out, std::ostream& err)
     if (!QFileInfo(resolveIn(ws, QStringLiteral("ZE-0000-0\\demo.dbf"))).isFile()) {
         err << "Fehler: Die Vorlagen des Programms fehlen in " << paths.programDir.toStdString() << "\n";
         return 1;
+    }
+    // The program-wide settings mark a complete workspace: without them
+    // "zedora /P:" refuses the folder.
+    ConsoleInteraction console(err);
+    SettingsFiles settingsFiles(ws, paths.computerName, console);
+    settingsFiles.setProgramDirectory(paths.programDir);
+    if (!QFileInfo(settingsFiles.programWidePath()).isFile()) {
+        Settings settings;
+        settingsFiles.read(settings);
+        settingsFiles.setWrittenCallback([&reg](const QString& path) { reg.registerFile(path); });
+        if (!settingsFiles.writeProgramWide(settings, true))
+            return 1;
     }
     out << "Arbeitsverzeichnis eingerichtet: " << ws.toStdString() << "\n";
     return 0;
