@@ -16,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    zedora::useGermanLocale();
     QApplication app(argc, argv);
     zedora::installQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Zedora"));

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +123,7 @@ TEST(QtDialogs, BoxesStandAboveAStayOnTopWindowAndSaveDialogsDoNotAskTwice)
         QWidget* parent = nullptr;
         bool onTop = false;
         bool confirmsOverwrite = true;
+        QString presetName;
     } seen;
     const auto inspectAndClose = [&seen] {
         QWidget* dialog = QApplication::activeModalWidget();
@@ -129,8 +131,11 @@ TEST(QtDialogs, BoxesStandAboveAStayOnTopWindowAndSaveDialogsDoNotAskTwice)
             return;
         seen.parent = dialog->parentWidget();
         seen.onTop = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        if (auto* file = qobject_cast<QFileDialog*>(dialog))
+        if (auto* file = qobject_cast<QFileDialog*>(dialog)) {
             seen.confirmsOverwrite = !file->testOption(QFileDialog::DontConfirmOverwrite);
+            if (auto* name = file->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                seen.presetName = name->text();
+        }
         static_cast<QDialog*>(dialog)->reject();
     };
     QTimer::singleShot(0, inspectAndClose);
@@ -146,6 +151,7 @@ TEST(QtDialogs, BoxesStandAboveAStayOnTopWindowAndSaveDialogsDoNotAskTwice)
     EXPECT_EQ(seen.parent, &onTop);
     EXPECT_TRUE(seen.onTop);
     EXPECT_FALSE(seen.confirmsOverwrite);
+    EXPECT_EQ(seen.presetName, QString()) << "the folder is not offered as the file's name";
 }
 
 TEST(FontNames, TheLayoutsNamesMapToTheInstalledFamiliesAndBack)

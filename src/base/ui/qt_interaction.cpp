@@ -23,6 +23,12 @@
 
 namespace zedora {
 
+void useGermanLocale()
+{
+    qputenv("LC_ALL", "de_DE.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+}
+
 bool installQtTranslations(QCoreApplication& app)
 {
     auto* translator = new QTranslator(&app);
@@ -144,8 +150,9 @@ std::optional<QString> runFileDialog(QFileDialog& dlg)
 
 QString startPath(const QString& dir, const QString& preset)
 {
+    // A folder without a trailing separator would be offered as the file name.
     if (preset.isEmpty())
-        return dir;
+        return dir.isEmpty() || dir.endsWith(u'/') ? dir : dir + u'/';
     return dir.isEmpty() ? preset : QDir(dir).filePath(preset);
 }
 

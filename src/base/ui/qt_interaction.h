@@ -8,6 +8,11 @@ class QWidget;
 
 namespace zedora {
 
+// German dates, numbers and sizes in the program and in Qt's own dialogs,
+// whatever locale the session has: to be called before the application
+// object exists, since Qt reads the system locale from the environment.
+void useGermanLocale();
+
 // Installs Qt's German translation (qtbase_de) on the application, so the
 // standard dialogs and Qt's own messages speak German. False when it is not
 // installed on this computer; the program then runs with English ones.
