@@ -110,12 +110,15 @@ bool hasLeft(const Reader& r, const QDateTime& now)
     return now > QDateTime(leaving, QTime(0, 0));
 }
 
+// In normal form, so that the text and the identity made from it agree
+// (a year after 2050 is taken 100 years earlier by both).
 QString birthDate(const Reader& r, const QString& field, ImportSource source)
 {
     if (const auto d = r.date(field))
-        return formatGermanDate(*d);
+        return birthDateNormalForm(formatGermanDate(*d));
     const QString text = r.text(field);
-    return source == ImportSource::Dbase ? birthDateNormalForm(text.trimmed()) : text;
+    return source == ImportSource::Dbase ? birthDateNormalForm(text.trimmed())
+                                         : normalBirthDate(text.trimmed()).value_or(text);
 }
 
 } // namespace
@@ -274,7 +277,7 @@ QString dbaseWorkingCopy(const QString& chosen, WorkspaceFiles& files)
 QStringList writeClassList(const ImportTable& table, const QString& workspace, WorkspaceFiles& files)
 {
     QStringList list = importClasses(table);
-    list.sort();
+    sortClasses(list);
     list.prepend(QStringLiteral("ALLE"));
     const QString path = joinPath(workspace, QStringLiteral("KLASSEN.TXT"));
     QByteArray content;

@@ -6,6 +6,7 @@
 #include "data/student_identity.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace zedora {
 
@@ -90,6 +91,14 @@ QStringList importClasses(const ImportTable& table)
             classes << k;
     }
     return classes;
+}
+
+void sortClasses(QStringList& classes)
+{
+    std::sort(classes.begin(), classes.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;   // 5A and 5a keep one order
+    });
 }
 
 bool ClassFilter::passes(const QString& klasse) const

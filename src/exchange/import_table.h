@@ -58,6 +58,9 @@ void postProcess(ImportTable& table, const Settings& settings, bool fromServer);
 // appearance, without "ALLE".
 QStringList importClasses(const ImportTable& table);
 
+// The class list's order: letter case ignored, so 5a comes before 5B.
+void sortClasses(QStringList& classes);
+
 // Which rows go into a file: a text like #5A#5B# plus the all-classes flag.
 struct ClassFilter {
     QString text = QStringLiteral("#");

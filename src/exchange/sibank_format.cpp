@@ -62,7 +62,7 @@ const TextField kTextFieldsAfterDate[] = {
     {"ORT", ImportColumn::Ort},         {"IDENT", ImportColumn::ZedoraID},
 };
 
-void fillRecord(dbase::Table& t, const ImportTable& table, int r)
+void fillRecord(dbase::Table& t, const ImportTable& table, int r, bool emptyDateAllowed)
 {
     for (const TextField& f : kTextFields) {
         QString v = table.cell(r, f.column);
@@ -77,11 +77,12 @@ void fillRecord(dbase::Table& t, const ImportTable& table, int r)
         t.setText(field, toAnsiStd(courseLevel(levels, QLatin1Char(letter))));
     const QString geboren = table.cell(r, ImportColumn::Geboren);
     const auto date = parseGermanDate(geboren);
-    if (!date)
+    if (date)
+        t.setValue("GEBOREN", dbase::Date{date->year(), date->month(), date->day()});
+    else if (!emptyDateAllowed)
         throw RowError{QStringLiteral("Zeile %1 (").arg(r) + table.cell(r, ImportColumn::Name) + QStringLiteral(", ")
                        + table.cell(r, ImportColumn::Vorname) + QStringLiteral("): \"") + geboren
                        + QStringLiteral("\" ist kein gültiges Geburtsdatum.")};
-    t.setValue("GEBOREN", dbase::Date{date->year(), date->month(), date->day()});
     for (const TextField& f : kTextFieldsAfterDate)
         t.setText(f.field, toAnsiStd(table.cell(r, f.column)));
 }
@@ -163,7 +164,7 @@ QString conversionTarget(const QString& workspace)
 }
 
 bool writeSibankFile(const ImportTable& table, const QString& target, const QString& workspace,
-                     Interaction& ui, WorkspaceFiles& files)
+                     Interaction& ui, WorkspaceFiles& files, bool emptyDateAllowed)
 {
     BusyScope busy(ui);
     const QString dbf = resolvePath(target);
@@ -186,7 +187,7 @@ bool writeSibankFile(const ImportTable& table, const QString& target, const QStr
         t->setWriteThrough(false);
         for (int r = 1; r < table.rowCount(); ++r) {
             t->append();
-            fillRecord(*t, table, r);
+            fillRecord(*t, table, r, emptyDateAllowed);
             t->post();
         }
         t->flush();
@@ -240,7 +241,10 @@ SibankResult convertToSibank(const ImportTable& table, bool conversionMode, cons
         }
     }
     settings.SibankDatei = target.left(200);
-    return writeSibankFile(table, target, workspace, ui, files) ? SibankResult::Written : SibankResult::Failed;
+    // The rollover matches by name: a student without a birth date (already
+    // named after the read) must not stop the comparison of every class.
+    return writeSibankFile(table, target, workspace, ui, files, conversionMode) ? SibankResult::Written
+                                                                                : SibankResult::Failed;
 }
 
 } // namespace zedora

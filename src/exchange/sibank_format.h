@@ -31,12 +31,19 @@ QString sibankTargetName(const QString& chosen);
 // The comparison file the rollover reads: TMP\TolvoToSibank.DBF.
 QString conversionTarget(const QString& workspace);
 
+// The object name of the main window's hidden action with which the rollover
+// has that file made from the school server's data (the import window in
+// conversion mode). Afterwards the action's data hold the path of the file
+// written, or are empty.
+inline constexpr const char* kComparisonDataAction = "TolvoAbgleichdaten";
+
 // Writes the rows of the table into target (a copy of the workspace's
 // template). The file is built beside the target and replaces it only when
-// complete, so a failure leaves an existing file as it was. Messages go to
-// ui; returns true on success.
+// complete, so a failure leaves an existing file as it was. A birth date
+// that is no date stops the writing unless emptyDateAllowed, which leaves
+// the date empty. Messages go to ui; returns true on success.
 bool writeSibankFile(const ImportTable& table, const QString& target, const QString& workspace,
-                     Interaction& ui, WorkspaceFiles& files);
+                     Interaction& ui, WorkspaceFiles& files, bool emptyDateAllowed = false);
 
 enum class SibankResult {
     Written,

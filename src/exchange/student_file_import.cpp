@@ -149,14 +149,20 @@ std::vector<CreatedFile> createStudentFiles(ImportTable& table, const CreateRequ
             return created;
         }
         const QString suffix = name.mid(4, 24);
+        // Nothing chosen means nothing wanted, not every class.
+        if (req.selected.isEmpty()) {
+            ui.warning(QStringLiteral("Es ist keine Klasse gewählt!\n\nBitte in der Klassenliste eine oder mehrere "
+                                      "Klassen oder \"ALLE\" wählen."));
+            return created;
+        }
         QStringList chosen;
-        if (req.selected.contains(QStringLiteral("ALLE")) || req.selected.isEmpty())
+        if (req.selected.contains(QStringLiteral("ALLE")))
             chosen = classes;
         else
             for (const QString& k : classes)
                 if (req.selected.contains(k))
                     chosen << k;
-        chosen.sort();
+        sortClasses(chosen);
         ProgressScope progress(ui, QStringLiteral("Dateien werden erstellt ..."), static_cast<int>(chosen.size()));
         int done = 0;
         for (const QString& klasse : chosen) {

@@ -8,6 +8,8 @@ namespace zedora::test {
 namespace {
 
 const QDateTime kNow(QDate(2024, 9, 1), QTime(10, 0));
+const char* const kNoClassChosen =
+    "Es ist keine Klasse gewählt!\n\nBitte in der Klassenliste eine oder mehrere Klassen oder \"ALLE\" wählen.";
 
 void answer(Workspace& ws, std::initializer_list<Answer> answers)
 {
@@ -149,6 +151,10 @@ TEST_F(CreateFiles, RefusalsBeforeAnythingIsWritten)
     ws.ui.clear();
     EXPECT_TRUE(createStudentFiles(table, request(QStringLiteral("  "), true), ws.context).empty());
     EXPECT_EQ(ws.ui.messages().value(0), QStringLiteral("Keinen Dateinamen bzw. kein Verzeichnis gewählt!"));
+    ws.ui.clear();
+    // One file per class with no class chosen: nothing is offered.
+    EXPECT_TRUE(createStudentFiles(table, request(QStringLiteral("%KL%-2425-1"), true, {}), ws.context).empty());
+    EXPECT_EQ(ws.ui.messages(), QStringList{QString::fromUtf8(kNoClassChosen)});
     ws.ui.clear();
     ImportTable empty;
     EXPECT_TRUE(createStudentFiles(empty, request(QStringLiteral("%KL%"), true), ws.context).empty());

@@ -152,6 +152,22 @@ TEST_F(SibankImport, ClassListIsWrittenToTheWorkspace)
     EXPECT_TRUE(ws.reg.files().contains(resolvePath(ws.root + QStringLiteral("KLASSEN.TXT"))));
 }
 
+// A Sibank date after 2050 is a two-digit year read wrongly: text and
+// identity both take it 100 years earlier. The class list ignores case.
+TEST_F(SibankImport, LateBirthDatesAndClassesInAnyCase)
+{
+    const QString path = ws.root + QStringLiteral("S_2060.DBF");
+    makeTable(path,
+              {charField("KLASSE", 5), charField("NAME", 20), charField("VORNAME", 20), dateField("GEBOREN"),
+               charField("WPK1_FACH", 5), charField("WPK2_FACH", 5), charField("WPK3_FACH", 5), charField("WPK4_FACH", 5)},
+              {{"5B", "Spät", "Emil", "20600501"}, {"5a", "Früh", "Ida", "20100101"}, {"10c", "Alt", "Bo", "20080101"}});
+    ASSERT_TRUE(readDbaseSource(path, ImportSource::Sibank, ws.settings, table, ws.ui, kNow));
+    const int spaet = row("Spät", "Emil");
+    EXPECT_EQ(table.cell(spaet, ImportColumn::Geboren), QStringLiteral("01.05.1960"));
+    EXPECT_EQ(table.cell(spaet, ImportColumn::ZedoraID), QStringLiteral("22037SPäEMIL"));
+    EXPECT_EQ(writeClassList(table, ws.root, ws.files), (QStringList{"ALLE", "10c", "5a", "5B"}));
+}
+
 TEST(AnyDbaseImport, MappedFieldsAndBirthDatesInNormalForm)
 {
     Workspace ws;

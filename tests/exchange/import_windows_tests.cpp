@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -117,6 +118,32 @@ TEST_F(ImportWindow, SibankFileToOneFilePerClass)
     EXPECT_TRUE(listTexts(*classes, true).isEmpty());
     dialog.reject();
     EXPECT_EQ(ctx->settings.ImportArt, 2);
+}
+
+// The directory list is the main window's, the demo directory included;
+// with the demo file open the next directory is proposed, not the last.
+// "Einleseoptionen" explains itself in the help line as its edit does.
+TEST_F(ImportWindow, DemoDirectoryListedAndTheNextOneProposed)
+{
+    QDir().mkpath(ws.root + QStringLiteral("ZE-0000-0"));
+    ctx->settings.ImportArt = 2;
+    ctx->settings.MitHilfe = true;
+    ctx->helpTexts = HelpTexts::load(QStringLiteral(ZEDORA_SHARE_DIR "/HELPTEXT.TXT"));
+    TFImport dialog(*ctx, QStringLiteral("ZE-0000-0"));
+    dialog.show();
+    QApplication::processEvents();
+    auto* dirs = child<QComboBox>(dialog, "importsjbox");
+    QStringList names;
+    for (int i = 0; i < dirs->count(); ++i)
+        names << dirs->itemText(i);
+    EXPECT_EQ(names, (QStringList{"ZE-0000-0", "ZE-2425-1", "ZE-2425-2"}));
+    EXPECT_EQ(dirs->currentText(), QStringLiteral("ZE-2425-1"));
+    EXPECT_EQ(child<QLineEdit>(dialog, "NeuFilename")->text(), QStringLiteral("%KL%-2425-1"));
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(child<QPushButton>(dialog, "EinleseBtn"), &enter);
+    EXPECT_EQ(child<QLabel>(dialog, "Hinweis")->text(), ctx->helpTexts.text(QStringLiteral("063")));
+    EXPECT_FALSE(ctx->helpTexts.text(QStringLiteral("063")).isEmpty());
 }
 
 TEST_F(ImportWindow, DbaseSourceCopiesTheChosenFileAndMapsItsFields)
@@ -264,11 +291,15 @@ TEST_F(ImportWindow, RolloverConversionWritesTheComparisonFileAndCloses)
     EXPECT_FALSE(sibankEnabled);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
-    // 126 and 143 have no birth date: the comparison file cannot take them.
-    EXPECT_TRUE(ws.ui.messages().last().startsWith(
-        QStringLiteral("Die Datei im Sibank-Format wurde nicht erstellt:\nZeile 25 (Thomsen, Marie): \"\" ist kein gültiges Geburtsdatum.")))
+    // 126 and 143 have no birth date: the comparison matches by name and
+    // keeps them, with an empty date.
+    EXPECT_TRUE(ws.ui.messages().last().startsWith(QStringLiteral("DBF-Datei im Sibank-Format im Verzeichnis\n\n")))
         << ws.ui.messages().join(QLatin1Char('|')).toStdString();
-    EXPECT_FALSE(QFileInfo::exists(ws.root + QStringLiteral("TMP/TolvoToSibank.DBF")));
+    const std::vector<Record> written = readRecords(ws.root + QStringLiteral("TMP/TolvoToSibank.DBF"));
+    ASSERT_EQ(written.size(), 42u);
+    EXPECT_EQ(written[24].at("NAME").trimmed(), QStringLiteral("Thomsen"));
+    EXPECT_EQ(written[24].at("GEBOREN").trimmed(), QString());
+    EXPECT_EQ(written[23].at("GEBOREN"), QStringLiteral("20130606"));
     EXPECT_EQ(ctx->settings.SibankDatei, resolvePath(ws.root + QStringLiteral("TMP")) + QStringLiteral("/TolvoToSibank.DBF"));
 }
 

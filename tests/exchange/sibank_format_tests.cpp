@@ -148,12 +148,21 @@ TEST_F(SibankFormat, ABirthDateThatIsNoDateStopsAndLeavesTheOldFile)
     ws.ui.clear();
     table.append(student("Thomsen", "Marie", "5b", "", ""));
     table.number();
-    EXPECT_EQ(convertToSibank(table, true, ws.root, ws.settings, ws.ui, ws.files), SibankResult::Failed);
+    EXPECT_FALSE(writeSibankFile(table, target, ws.root, ws.ui, ws.files));
     EXPECT_EQ(ws.ui.messages(),
               QStringList{QStringLiteral("Die Datei im Sibank-Format wurde nicht erstellt:\nZeile 3 (Thomsen, Marie): \"\" ist kein gültiges Geburtsdatum.\n"
                                          "Die vorhandene Datei ") + resolvePath(target) + QStringLiteral(" ist unverändert.")});
     EXPECT_EQ(readBytes(target.toStdString()), before);
     EXPECT_EQ(QDir(ws.root + QStringLiteral("TMP")).entryList(QDir::Files), QStringList({"TolvoToSibank.DBF", "TolvoToSibank.MDX"}));
+
+    // The rollover's comparison file matches by name: such a student is
+    // kept there with an empty date.
+    ws.ui.clear();
+    EXPECT_EQ(convertToSibank(table, true, ws.root, ws.settings, ws.ui, ws.files), SibankResult::Written);
+    const std::vector<Record> written = readRecords(target);
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[2].at("NAME").trimmed(), QStringLiteral("Thomsen"));
+    EXPECT_EQ(written[2].at("GEBOREN").trimmed(), QString());
 
     // Without the template nothing is written either.
     ws.ui.clear();

@@ -1,5 +1,6 @@
 #include "exchange/ui/TFImport.h"
 
+#include "base/directory_conventions.h"
 #include "base/interaction.h"
 #include "base/path_resolver.h"
 #include "core/app_context.h"
@@ -26,7 +27,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -53,12 +53,12 @@ private:
     std::function<void()> onClick_;
 };
 
+// The main window's list: the demo directory ZE-0000-0 belongs to it.
 QStringList dataDirectories(const QString& workspace)
 {
-    static const QRegularExpression pattern(QStringLiteral("^ZE-\\d{4}-\\d$"), QRegularExpression::CaseInsensitiveOption);
     QStringList dirs;
     for (const QString& d : QDir(workspace).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
-        if (pattern.match(d).hasMatch() && d != QStringLiteral("ZE-0000-0"))
+        if (isDataDirectoryName(d))
             dirs << d;
     return dirs;
 }
@@ -92,6 +92,8 @@ TFImport::TFImport(AppContext& ctx, const QString& currentDataDirectory, bool co
         artLayout->addWidget(radio, i % 2, i / 2);
     }
     connect(artbox_, &QButtonGroup::idClicked, this, &TFImport::selectSource);
+    // The rollover's comparison data come from the school server only.
+    artGroupBox->setEnabled(!conversionMode);
 
     pages_ = new QStackedWidget(this);
     pages_->setObjectName(QStringLiteral("PageControl1"));
@@ -122,8 +124,13 @@ TFImport::TFImport(AppContext& ctx, const QString& currentDataDirectory, bool co
     importsjbox_->setObjectName(QStringLiteral("importsjbox"));
     const QStringList dirs = dataDirectories(ctx.workspace);
     importsjbox_->addItems(dirs);
-    const int current = dirs.indexOf(currentDataDirectory.toUpper());
-    importsjbox_->setCurrentIndex(current < 0 ? dirs.size() - 1 : std::min(current + 1, static_cast<int>(dirs.size()) - 1));
+    // The entry after the main window's one, the same when that is the
+    // last; a file outside the list proposes the first.
+    int current = -1;
+    for (int i = 0; i < dirs.size() && current < 0; ++i)
+        if (dirs[i].compare(currentDataDirectory, Qt::CaseInsensitive) == 0)
+            current = i;
+    importsjbox_->setCurrentIndex(current < 0 ? 0 : std::min(current + 1, static_cast<int>(dirs.size()) - 1));
     connect(importsjbox_, &QComboBox::currentIndexChanged, this, &TFImport::proposeFileName);
     erstelleBtn_ = button(QStringLiteral("Erstelle Datei(-en)"), "ErstelleBtn", this);
     connect(erstelleBtn_, &QPushButton::clicked, this, &TFImport::ErstelleClick);
@@ -139,6 +146,7 @@ TFImport::TFImport(AppContext& ctx, const QString& currentDataDirectory, bool co
     helpLine_->attach(erstelleBtn_, QStringLiteral("061"));
     helpLine_->attach(schliessenBtn_, QStringLiteral("062"));
     helpLine_->attach(sibankEdit_, QStringLiteral("063"));
+    helpLine_->attach(einleseBtn_, QStringLiteral("063"));
     helpLine_->attach(imKlassen_, QStringLiteral("068"));
     helpLine_->attach(feldnamenBtn_, QStringLiteral("066"));
 
@@ -203,6 +211,7 @@ QWidget* TFImport::buildSibankPage()
     sibankEdit_ = new ClickEdit([this] { chooseFile(); }, page);
     sibankEdit_->setObjectName(QStringLiteral("SibankEdit"));
     auto* options = button(QStringLiteral("Einleseoptionen"), "EinleseBtn", page);
+    einleseBtn_ = options;
     connect(options, &QPushButton::clicked, this, [this] {
         TFZusatz(context_.settings, resolveIn(context_.workspace, QStringLiteral("MUSTER\\SIBANKFELDER.MST")), this).exec();
     });
@@ -241,7 +250,7 @@ void TFImport::showEvent(QShowEvent* event)
     imKlassen_->clear();
     sibankEdit_->setText(context_.settings.SibankDatei);
     dbaseEdit_->setText(context_.settings.SibankDatei);
-    selectSource(static_cast<int>(importSourceFromSetting(context_.settings.ImportArt)));
+    selectSource(conversionMode_ ? 0 : static_cast<int>(importSourceFromSetting(context_.settings.ImportArt)));
 }
 
 ImportSource TFImport::source() const
@@ -318,7 +327,9 @@ void TFImport::DatenBereitClick()
         reportDoubtfulRows(table_, ui);
         fillClassList(writeClassList(table_, context_.workspace, *context_.files));
         TFLesedatei window(table_, {ui, context_.settings, *context_.files, context_.workspace}, true, conversionMode_, this);
-        if (window.exec() != QDialog::Accepted) {
+        const int answer = window.exec();
+        comparisonWritten_ = conversionMode_ && window.comparisonWritten();
+        if (answer != QDialog::Accepted) {
             imKlassen_->clear();
             table_.clear();
         }

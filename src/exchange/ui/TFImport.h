@@ -31,6 +31,8 @@ public:
              QWidget* parent = nullptr);
 
     const ImportTable& importTable() const { return table_; }
+    // Conversion mode: whether the comparison file was written.
+    bool comparisonWritten() const { return comparisonWritten_; }
     // The folder of the last file created, empty when none was.
     QString lastCreatedDirectory() const { return lastCreatedDirectory_; }
 
@@ -57,6 +59,7 @@ private:
     AppContext& context_;
     bool conversionMode_;
     bool activated_ = false;
+    bool comparisonWritten_ = false;
     ImportTable table_;
     QString lastCreatedDirectory_;
 
@@ -68,6 +71,7 @@ private:
     QLineEdit* dbaseEdit_;
     QPushButton* bereitBtn_;
     QPushButton* feldnamenBtn_ = nullptr;
+    QPushButton* einleseBtn_ = nullptr;
     QCheckBox* sepDatei_;
     QListWidget* imKlassen_;
     QLineEdit* neuFilename_;

@@ -56,7 +56,9 @@ TFLesedatei::TFLesedatei(const ImportTable& table, Services services, bool fromS
 void TFLesedatei::WeiterClick()
 {
     if (conversionMode_)
-        convertToSibank(table_, true, services_.workspace, services_.settings, services_.ui, services_.files);
+        comparisonWritten_ = convertToSibank(table_, true, services_.workspace, services_.settings, services_.ui,
+                                             services_.files)
+                             == SibankResult::Written;
     accept();
 }
 

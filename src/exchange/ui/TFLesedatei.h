@@ -27,12 +27,16 @@ public:
     TFLesedatei(const ImportTable& table, Services services, bool fromServer, bool conversionMode,
                 QWidget* parent = nullptr);
 
+    // In conversion mode: whether "Weiter" wrote the comparison file.
+    bool comparisonWritten() const { return comparisonWritten_; }
+
 private:
     void WeiterClick();
     void SibankClick();
     const ImportTable& table_;
     Services services_;
     bool conversionMode_;
+    bool comparisonWritten_ = false;
     QTableWidget* grid_;
 };
 

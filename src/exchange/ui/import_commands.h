@@ -4,6 +4,8 @@ namespace zedora {
 
 class MainFrame;
 
+// Also hangs the hidden action kComparisonDataAction (exchange/sibank_format.h)
+// into the main window.
 void installImport(MainFrame& frame);
 
 } // namespace zedora

@@ -5,9 +5,12 @@
 #include "core/ui/main_frame.h"
 #include "data/current_student_file.h"
 #include "data/student_table_model.h"
+#include "exchange/dbase_import.h"
+#include "exchange/sibank_format.h"
 #include "schoolyear/rollover.h"
 #include "schoolyear/rollover_columns.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -99,15 +102,18 @@ TFschulhj::TFschulhj(MainFrame& frame, QWidget* parent) : QDialog(parent), frame
             chooseComparisonFile();
     }));
     speedButton6_ = button("SpeedButton6", "Abgleichdaten (Tolvo) bereit stellen", this);
-    // Producing the comparison file from the school server belongs to the
-    // import window; here the file is chosen.
     speedButton6_->setEnabled(false);
+    connect(speedButton6_, &QPushButton::clicked, this, &TFschulhj::provideComparisonData);
     layout->addWidget(checkBox1_);
     auto* sibRow = new QHBoxLayout;
     sibRow->addWidget(sibdatei_, 1);
     sibRow->addWidget(speedButton6_);
     layout->addLayout(sibRow);
-    connect(checkBox1_, &QCheckBox::toggled, this, [this](bool on) { sibdatei_->setEnabled(on); });
+    connect(checkBox1_, &QCheckBox::toggled, this, [this](bool on) {
+        sibdatei_->setEnabled(on);
+        // Only the school server's data are made here; a Sibank file is chosen.
+        speedButton6_->setEnabled(on && importSourceFromSetting(frame_.context().settings.ImportArt) == ImportSource::Server);
+    });
 
     auto* lists = new QHBoxLayout;
     auto* left = new QVBoxLayout;
@@ -226,6 +232,19 @@ QString TFschulhj::chooseComparisonFile()
         ctx.settings.SibankDatei = *chosen;
     }
     return sibdatei_->text();
+}
+
+void TFschulhj::provideComparisonData()
+{
+    // The import window belongs to the data exchange, which hangs this
+    // action into the main window.
+    auto* action = frame_.window().findChild<QAction*>(QString::fromLatin1(kComparisonDataAction));
+    if (!action)
+        return;
+    action->trigger();
+    const QString written = action->data().toString();
+    if (!written.isEmpty())
+        sibdatei_->setText(written);
 }
 
 bool TFschulhj::createFile()

@@ -28,6 +28,10 @@ public:
     // "&Schließen": offers to open the new file.
     void closeDialog();
 
+    // "Abgleichdaten (Tolvo) bereit stellen": the school server's data
+    // become the comparison file.
+    void provideComparisonData();
+
     // A click on "Aktuelle Datei:": another student file becomes the current one.
     void chooseCurrentFile();
 
