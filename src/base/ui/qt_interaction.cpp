@@ -21,11 +21,22 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <clocale>
+#include <locale.h>
+
 namespace zedora {
 
 void useGermanLocale()
 {
-    qputenv("LC_ALL", "de_DE.UTF-8");
+    // Only a locale the C library has: naming a missing one would leave the
+    // process in plain ASCII, and window titles with umlauts would break.
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8"}) {
+        if (locale_t loc = newlocale(LC_ALL_MASK, name, locale_t(nullptr))) {
+            freelocale(loc);
+            qputenv("LC_ALL", name);
+            break;
+        }
+    }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
 }
 

@@ -8,9 +8,10 @@ class QWidget;
 
 namespace zedora {
 
-// German dates, numbers and sizes in the program and in Qt's own dialogs,
-// whatever locale the session has: to be called before the application
-// object exists, since Qt reads the system locale from the environment.
+// German dates, numbers and sizes in the program and, where this computer
+// has a German locale, in Qt's own dialogs, whatever locale the session
+// has: to be called before the application object exists, since Qt reads
+// the system locale from the environment.
 void useGermanLocale();
 
 // Installs Qt's German translation (qtbase_de) on the application, so the
