@@ -138,7 +138,7 @@ TEST(PhotoWorkshopPage, ListsSourcePicturesAndTheClassWithItsPhotos)
     EXPECT_EQ(list->horizontalHeaderItem(5)->text(), QStringLiteral("Dateiname plus (.jpg/.bmp)"));
     EXPECT_TRUE(list->isColumnHidden(3));
     EXPECT_TRUE(list->isColumnHidden(4));
-    EXPECT_EQ(list->item(0, 5)->text(), QStringLiteral("MÜA05031.JPG"));
+    EXPECT_EQ(list->item(0, 5)->text(), QStringLiteral("MüA05031.JPG"));
     EXPECT_EQ(list->item(1, 5)->text(), QStringLiteral("SCP17110"));
     EXPECT_EQ(list->item(0, 5)->background().color(), windowsColour(8780491));
     EXPECT_EQ(list->item(1, 5)->foreground().color(), windowsColour(12632256));
