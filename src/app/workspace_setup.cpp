@@ -7,6 +7,7 @@
 #include "base/workspace_files.h"
 #include "data/demo_directory.h"
 #include "data/student_files.h"
+#include "data/table_move_journal.h"
 #include "dbase/raw_file.h"
 #include "data/table_in_use.h"
 
@@ -14,7 +15,10 @@
 #include <QFile>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace zedora {
 namespace {
@@ -186,6 +190,44 @@ void removeTemporaryFiles(const QString& workspace, WorkspaceFiles& files)
         const QString path = joinPath(workspace, QLatin1String(dir));
         files.deleteByMask(path, QStringLiteral("*"), QStringLiteral("*"));
         files.deleteDirectory(path);
+    }
+}
+
+void removeOwnScratchFiles(const QString& workspace, const QString& computerName, WorkspaceFiles& files)
+{
+    const QString tmp = resolveIn(workspace, QStringLiteral("TMP"));
+    const QString name = computerName.trimmed();
+    if (name.isEmpty() || !QFileInfo(tmp).isDir())
+        return;
+    // Journals lie beside their tables, one folder below the workspace.
+    QSet<QString> named;
+    QStringList folders{workspace};
+    for (const QString& d : QDir(workspace).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        folders << QDir(workspace).filePath(d);
+    for (const QString& folder : folders) {
+        for (const QFileInfo& journal : QDir(folder).entryInfoList(QDir::Files)) {
+            if (journal.suffix().compare(QLatin1String("REO"), Qt::CaseInsensitive) != 0)
+                continue;
+            QFile f(journal.absoluteFilePath());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString dbf = journal.absolutePath() + QLatin1Char('/') + journal.completeBaseName()
+                              + QStringLiteral(".DBF");
+            if (const auto parts = readJournal(dbf, f.read(1 << 16))) {
+                for (const MovePart& p : *parts)
+                    if (!p.source.isEmpty())
+                        named.insert(QFileInfo(p.source).absoluteFilePath());
+            }
+        }
+    }
+    // Scratch names start with the computer's name (cut to 36 by some).
+    const QStringList prefixes{name + QLatin1Char('-'), name.left(36) + QLatin1Char('-')};
+    for (const QFileInfo& f : QDir(tmp).entryInfoList(QDir::Files | QDir::Hidden)) {
+        const bool own = std::any_of(prefixes.begin(), prefixes.end(), [&](const QString& prefix) {
+            return f.fileName().startsWith(prefix, Qt::CaseInsensitive);
+        });
+        if (own && !named.contains(f.absoluteFilePath()))
+            files.deleteFile(f.absoluteFilePath());
     }
 }
 

@@ -28,4 +28,10 @@ void runPostUpdateStep(const QString& programDir, const QString& workspace, Work
 // The temporary files and working folders removed when the program closes.
 void removeTemporaryFiles(const QString& workspace, WorkspaceFiles& files);
 
+// At start: the scratch files that this computer's killed work (a rollover,
+// a new or reorganised file) left in TMP. TMP is shared, so other
+// computers' files stay, and so does any file an unfinished move still
+// names: the next opener of that table needs it.
+void removeOwnScratchFiles(const QString& workspace, const QString& computerName, WorkspaceFiles& files);
+
 } // namespace zedora

@@ -1,5 +1,7 @@
 #include "exchange/export_xlsx.h"
 
+#include "base/path_resolver.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,16 +36,6 @@ QString cellText(const QString& text)
 
 } // namespace
 
-QString xlsxSheetName(const QString& name)
-{
-    QString out = name;
-    for (QChar& c : out)
-        if (QStringLiteral("[]:*?/\\").contains(c))
-            c = QLatin1Char('_');
-    out = out.left(31).trimmed();
-    return out.isEmpty() ? QStringLiteral("Tabelle") : out;
-}
-
 QString writeXlsx(const QString& path, const XlsxTable& table)
 {
     const QString target = QFileInfo(path).absoluteFilePath();
@@ -52,7 +44,7 @@ QString writeXlsx(const QString& path, const XlsxTable& table)
     lxw_workbook* book = workbook_new(scratchName.constData());
     if (!book)
         return QStringLiteral("Die Datei %1 kann nicht angelegt werden!").arg(target);
-    const QByteArray sheetName = xlsxSheetName(table.sheetName).toUtf8();
+    const QByteArray sheetName = kXlsxSheetName.toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.constData());
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
@@ -81,6 +73,19 @@ QString writeXlsx(const QString& path, const XlsxTable& table)
         return QStringLiteral("Die Datei %1 konnte nicht geschrieben werden!").arg(target);
     }
     return {};
+}
+
+SpreadsheetExport exportSpreadsheet(const XlsxTable& table, const QString& directory, const QString& fileName)
+{
+    SpreadsheetExport result;
+    const QString dir = directory.trimmed(), name = fileName.trimmed();
+    if (dir.isEmpty() || name.isEmpty())
+        return result;
+    const QString folder = resolvePath(dir);
+    QDir().mkpath(folder);
+    result.path = joinPath(folder, QFileInfo(name).suffix().isEmpty() ? name + QStringLiteral(".xlsx") : name);
+    result.failure = writeXlsx(result.path, table);
+    return result;
 }
 
 } // namespace zedora

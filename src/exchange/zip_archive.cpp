@@ -1,8 +1,11 @@
 #include "exchange/zip_archive.h"
 
+#include "base/path_resolver.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
+#include <QRegularExpression>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,6 +83,26 @@ PackResult packFiles(const QString& zipPath, const std::vector<PackEntry>& entri
         return PackResult::Failed;
     }
     return PackResult::Ok;
+}
+
+QString zipDialogFolder(const QString& lastFolder, const QString& workspace)
+{
+    const QString last = lastFolder.trimmed();
+#ifndef Q_OS_WIN
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    const bool foreign = drive.match(last).hasMatch();
+#else
+    const bool foreign = false;
+#endif
+    if (!last.isEmpty() && !foreign) {
+        const QString folder = resolvePath(last);
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString home = QDir::homePath();
+    if (QFileInfo(home).isDir() && QDir(home) != QDir::root())
+        return home;
+    return workspace;
 }
 
 struct ZipReader::Handle {

@@ -27,6 +27,12 @@ using PackProgress = std::function<bool(double fraction)>;
 PackResult packFiles(const QString& zipPath, const std::vector<PackEntry>& entries,
                      const PackProgress& progress = {});
 
+// The folder the zip dialogs start in: the last zip folder (ImEx1) while it
+// is a folder on this computer; otherwise (the Windows default "C:\" on
+// Linux, a stick pulled out since) the user's home, or the workspace when
+// there is none.
+QString zipDialogFolder(const QString& lastFolder, const QString& workspace);
+
 struct ZipEntryInfo {
     int index = 0;
     QString name;           // as stored, folders included

@@ -185,7 +185,7 @@ ExportOutcome runExport(const ExportSelection& selection, ExportMode mode, Inter
     const QString dir = exportDataDirectory(selection.studentFile, selection.workspace);
     const QString last = selection.studentFiles.isEmpty() ? QString() : selection.studentFiles.last();
     const auto chosen = ui.saveFile(QString::fromUtf8(export_texts::kSaveTitle), QString::fromUtf8(export_texts::kFilter),
-                                    imex1, defaultZipName(mode, last, dir, day));
+                                    zipDialogFolder(imex1, selection.workspace), defaultZipName(mode, last, dir, day));
     if (!chosen || chosen->trimmed().isEmpty())
         return outcome;
     QString zipPath = QFileInfo(*chosen).absoluteFilePath();

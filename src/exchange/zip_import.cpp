@@ -121,6 +121,62 @@ QString unsafePathReason(const QString& path)
     return {};
 }
 
+QString zipEntriesRefusal(const ZipReader& zip, const ZipImportLimits& limits)
+{
+    if (int(zip.entries().size()) > limits.maxEntries)
+        return arg(import_texts::kTooMany, QString::number(zip.entries().size()));
+    QSet<QString> names; // bare upper-case names
+    quint64 total = 0;
+    for (const ZipEntryInfo& e : zip.entries()) {
+        const QString reason = unsafePathReason(e.name);
+        if (!reason.isEmpty())
+            return arg(import_texts::kBadName, e.name, reason);
+        if (e.symlink)
+            return arg(import_texts::kSymlink, e.name);
+        if (e.directory)
+            continue;
+        if (e.encrypted)
+            return arg(import_texts::kEncrypted, e.name);
+        const QString bare = lastComponent(e.name).trimmed();
+        if (e.size > limits.maxEntrySize)
+            return arg(import_texts::kTooLarge, bare, QString::number(e.size));
+        if (e.size >= limits.ratioFrom && (e.compressedSize == 0 || e.size / e.compressedSize > limits.maxRatio))
+            return arg(import_texts::kRatio, bare,
+                       QString::number(e.compressedSize ? e.size / e.compressedSize : e.size));
+        total += e.size;
+        if (total > limits.maxTotalSize)
+            return arg(import_texts::kTotal, QString::number(total));
+        const QString key = upperAscii(bare);
+        if (names.contains(key))
+            return arg(import_texts::kDuplicate, bare);
+        names.insert(key);
+    }
+    return {};
+}
+
+bool unpackZipEntries(ZipReader& zip, const QString& folder, QString* failed, QHash<QString, QString>* unpacked)
+{
+    QStringList written;
+    for (const ZipEntryInfo& e : zip.entries()) {
+        if (e.directory)
+            continue;
+        const QString bare = lastComponent(e.name).trimmed();
+        const QString dest = QDir(folder).filePath(bare);
+        QFile::remove(dest);
+        if (!zip.extract(e.index, dest)) {
+            for (const QString& f : written)
+                QFile::remove(f);
+            if (failed)
+                *failed = bare;
+            return false;
+        }
+        written << dest;
+        if (unpacked)
+            unpacked->insert(upperAscii(bare), dest);
+    }
+    return true;
+}
+
 ZipImport::ZipImport(QString workspace, bool administrator, Interaction& ui, TNeueDateien* createdFiles)
     : workspace_(QDir::cleanPath(toSlashes(workspace))), administrator_(administrator), ui_(ui),
       createdFiles_(createdFiles)
@@ -138,7 +194,8 @@ ZipImportResult ZipImport::run(const QString& startFolder)
     if (ui_.ask(QString::fromUtf8(import_texts::kConfirm), Buttons::YesNoCancel) != Answer::Yes)
         return {};
     const auto chosen = ui_.openFile(QString::fromUtf8(import_texts::kOpenTitle),
-                                     QString::fromUtf8(import_texts::kFilter), startFolder, QString());
+                                     QString::fromUtf8(import_texts::kFilter), zipDialogFolder(startFolder, workspace_),
+                                     QString());
     if (!chosen || chosen->trimmed().isEmpty())
         return {};
     return importZip(*chosen);
@@ -201,50 +258,17 @@ ZipImportResult ZipImport::importZip(const QString& zipPath)
         refuse(QString::fromUtf8(import_texts::kUnreadable));
         return result;
     }
-    if (int(zip.entries().size()) > limits_.maxEntries) {
-        refuse(arg(import_texts::kTooMany, QString::number(zip.entries().size())));
+    const QString refusal = zipEntriesRefusal(zip, limits_);
+    if (!refusal.isEmpty()) {
+        refuse(refusal);
         return result;
     }
     QHash<QString, int> byName; // bare upper-case name -> entry
-    quint64 total = 0;
     int logIndex = -1;
     for (const ZipEntryInfo& e : zip.entries()) {
-        const QString reason = unsafePathReason(e.name);
-        if (!reason.isEmpty()) {
-            refuse(arg(import_texts::kBadName, e.name, reason));
-            return result;
-        }
-        if (e.symlink) {
-            refuse(arg(import_texts::kSymlink, e.name));
-            return result;
-        }
         if (e.directory)
             continue;
-        if (e.encrypted) {
-            refuse(arg(import_texts::kEncrypted, e.name));
-            return result;
-        }
-        const QString bare = lastComponent(e.name).trimmed();
-        if (e.size > limits_.maxEntrySize) {
-            refuse(arg(import_texts::kTooLarge, bare, QString::number(e.size)));
-            return result;
-        }
-        if (e.size >= limits_.ratioFrom
-            && (e.compressedSize == 0 || e.size / e.compressedSize > limits_.maxRatio)) {
-            refuse(arg(import_texts::kRatio, bare,
-                       QString::number(e.compressedSize ? e.size / e.compressedSize : e.size)));
-            return result;
-        }
-        total += e.size;
-        if (total > limits_.maxTotalSize) {
-            refuse(arg(import_texts::kTotal, QString::number(total)));
-            return result;
-        }
-        const QString key = upperAscii(bare);
-        if (byName.contains(key)) {
-            refuse(arg(import_texts::kDuplicate, bare));
-            return result;
-        }
+        const QString key = upperAscii(lastComponent(e.name).trimmed());
         byName.insert(key, e.index);
         if (key == QLatin1String("EXPORT.LOG"))
             logIndex = e.index;
@@ -297,18 +321,10 @@ ZipImportResult ZipImport::importZip(const QString& zipPath)
     for (const QString& f : QDir(unpackDir).entryList(QDir::Files | QDir::Hidden | QDir::System))
         QFile::remove(QDir(unpackDir).filePath(f));
     QHash<QString, QString> unpacked; // bare upper-case name -> file in zipimport
-    for (const ZipEntryInfo& e : zip.entries()) {
-        if (e.directory)
-            continue;
-        const QString bare = lastComponent(e.name).trimmed();
-        const QString dest = QDir(unpackDir).filePath(bare);
-        if (!zip.extract(e.index, dest)) {
-            for (const QString& f : unpacked)
-                QFile::remove(f);
-            refuse(arg(import_texts::kUnpackFailed, bare));
-            return result;
-        }
-        unpacked.insert(upperAscii(bare), dest);
+    QString failed;
+    if (!unpackZipEntries(zip, unpackDir, &failed, &unpacked)) {
+        refuse(arg(import_texts::kUnpackFailed, failed));
+        return result;
     }
 
     // 3. The questions, and where each file goes.

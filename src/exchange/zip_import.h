@@ -5,6 +5,7 @@
 // checked before anything is unpacked, and files are moved into place only
 // when all of them could be prepared, so a refused or failed import leaves
 // the workspace as it was.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,6 +15,7 @@ namespace zedora {
 
 class Interaction;
 class TNeueDateien;
+class ZipReader;
 
 struct ZipImportLimits {
     quint64 maxEntrySize = 512ull << 20;   // declared uncompressed size of one file
@@ -73,6 +75,16 @@ private:
 // The reason a name from the zip or a line of export.log may not be used,
 // or an empty text when it is harmless. Lines are relative to the workspace.
 QString unsafePathReason(const QString& path);
+
+// Why a zip from elsewhere may not be unpacked (hostile names, links,
+// encryption, sizes, ratio, count, a name twice), or an empty text. Every
+// unpacking of an outside zip asks this first.
+QString zipEntriesRefusal(const ZipReader& zip, const ZipImportLimits& limits);
+// Unpacks every file of a checked zip under its bare name into folder,
+// replacing files there. On a failure the files written are removed again
+// and failed names the entry.
+bool unpackZipEntries(ZipReader& zip, const QString& folder, QString* failed = nullptr,
+                      QHash<QString, QString>* unpacked = nullptr);
 
 namespace import_texts {
 inline const char* const kConfirm =

@@ -160,7 +160,6 @@ int statsCommand(const Args& args, std::ostream& out, std::ostream& err)
 
     if (!a.xlsx.isEmpty()) {
         XlsxTable x;
-        x.sheetName = QStringLiteral("Statistik - ") + dirName;
         x.title = title + QStringLiteral(" - ") + dirName;
         x.rows = table;
         const QString message = writeXlsx(a.xlsx, x);

@@ -181,6 +181,30 @@ TEST_F(ProgramStartTest, LastStudentFileIsKeptWhenItExists)
     EXPECT_FALSE(QFile::exists(ws() + "ZE-0000-0/demo.dbf")) << ui.messages().join("|").toStdString();
 }
 
+// What a killed rollover of this computer left in TMP goes at the next start;
+// other computers' scratch files and one an unfinished move names stay.
+// A data directory made later joins the directory box when its file opens.
+TEST_F(ProgramStartTest, OwnScratchFilesGoAtStartAndANewDataDirectoryJoinsTheBox)
+{
+    writeFile(ws() + "zdrlokal.ini", "");
+    makeTable(ws() + "ZE-1920-1/5A.DBF", {"Anton"});
+    writeFile(ws() + "ZDR-TESTPC.ini", "[ALLGEMEINES]\r\nNotenDatei=ZE-1920-1\\5A.DBF\r\n");
+    for (const char* f : {"TESTPC-ZE-2021-1-5A.DBF", "testpc-ZE-2021-1-5A.DBT", "OTHERPC-ZE-2021-1-5A.DBF",
+                          "TESTPC-ZE-1920-1-6C.DBF"})
+        writeFile(ws() + "TMP/" + f, "x");
+    writeFile(ws() + "ZE-1920-1/6C.REO", ".DBF\t../TMP/TESTPC-ZE-1920-1-6C.DBF\n");
+    auto window = start();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(QDir(ws() + "TMP").entryList(QDir::Files),
+              (QStringList{"OTHERPC-ZE-2021-1-5A.DBF", "TESTPC-ZE-1920-1-6C.DBF"}));
+
+    auto* sjbox = window->findChild<QComboBox*>("sjbox");
+    EXPECT_EQ(sjbox->currentText(), "ZE-1920-1");
+    makeTable(ws() + "ZE-2122-1/6B.DBF", {"Berta"});
+    ASSERT_TRUE(window->studentFile().open(ws() + "ZE-2122-1/6B.DBF"));
+    EXPECT_EQ(sjbox->currentText(), "ZE-2122-1");
+}
+
 TEST_F(ProgramStartTest, WrongStartPasswordThreeTimesEndsTheStart)
 {
     Passwords pw;

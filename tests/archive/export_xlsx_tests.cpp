@@ -3,6 +3,7 @@
 #include "archive/statistics_fixture.h"
 #include "exchange/export_xlsx.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -35,10 +36,12 @@ QString readBack(const QString& path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// One sheet "Blatt 1" whatever the caller names, into the workspace's TMP
+// for "tmp" (no second folder beside it).
 TEST(XlsxExport, SheetTitleAndTableReadBackWithNumbersAsNumbers)
 {
     TempDir dir;
-    const QString path = q(dir.file("notenstatistik.xlsx"));
+    QDir().mkpath(q(dir.file("TMP")));
     XlsxTable t;
     t.sheetName = QStringLiteral("Statistik - ZE-2324-1/[Übung]");
     t.title = QStringLiteral("Notenstatistik Schülerinnen");
@@ -46,10 +49,14 @@ TEST(XlsxExport, SheetTitleAndTableReadBackWithNumbersAsNumbers)
               {QStringLiteral("5ä.DBF"), QStringLiteral("DE"), QStringLiteral("2,35")},
               {QStringLiteral("SUMMEN:"), QStringLiteral("12"), QString()},
               {QStringLiteral("=SUM(A1:A2)"), QStringLiteral("  =5 "), QString(300, u'x')}};
-    ASSERT_EQ(writeXlsx(path, t), QString());
+    const SpreadsheetExport written = exportSpreadsheet(t, q(dir.file("tmp")), QStringLiteral("notenstatistik"));
+    ASSERT_EQ(written.failure, QString());
+    const QString path = q(dir.file("TMP/notenstatistik.xlsx"));
+    EXPECT_EQ(written.path, path);
+    EXPECT_EQ(QDir(q(dir.path().string())).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{QStringLiteral("TMP")});
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".tmp")));
     const QStringList lines = readBack(path).split(u'\n', Qt::SkipEmptyParts);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("Statistik - ZE-2324-1__Übung_"),
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("Blatt 1"),
                                   QStringLiteral("A1=str:Notenstatistik Schülerinnen"),
                                   QStringLiteral("A3=str:Klasse"), QStringLiteral("B3=str:Fach"),
                                   QStringLiteral("C3=str:Durchschnitt"), QStringLiteral("A4=str:5ä.DBF"),
@@ -68,8 +75,7 @@ TEST(XlsxExport, AnUnwritableTargetIsReportedAndLeavesNothingBehind)
     const QString message = writeXlsx(path, t);
     EXPECT_TRUE(message.startsWith(QStringLiteral("Die Datei "))) << message.toStdString();
     EXPECT_FALSE(QFile::exists(path));
-    EXPECT_EQ(xlsxSheetName(QStringLiteral("  ")), QStringLiteral("Tabelle"));
-    EXPECT_EQ(xlsxSheetName(QString(40, u'x')).size(), 31);
+    EXPECT_TRUE(exportSpreadsheet(t, QStringLiteral(" "), QStringLiteral("x")).path.isEmpty());
 }
 
 struct CliRun {
@@ -106,7 +112,7 @@ TEST(StatsCommand, DirectoryWithADamagedFileNamesItAndComputesTheRest)
                              QStringLiteral("--fields"), QStringLiteral("DE"), QStringLiteral("--xlsx"), xlsx});
     EXPECT_EQ(g.code, 0) << g.err.toStdString();
     const QString cells = readBack(xlsx);
-    EXPECT_TRUE(cells.startsWith(QStringLiteral("Statistik - ZE-2324-1\n"))) << cells.toStdString();
+    EXPECT_TRUE(cells.startsWith(QStringLiteral("Blatt 1\nA1=str:"))) << cells.toStdString();
     EXPECT_TRUE(cells.contains(QStringLiteral("A4=str:6B.DBF\nB4=str:DE\nC4=int:0\nD4=int:0\n"
                                               "E4=int:0\nF4=int:1\n")))
         << cells.toStdString();

@@ -5,6 +5,7 @@
 #include "exchange/transfer_columns.h"
 #include "exchange/ui/TFSpaltenlesen.h"
 #include "exchange/ui/TfExport.h"
+#include "exchange/zip_import.h"
 #include "zip/zip_support.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,40 @@ TEST_F(TransferWindow, MarksThenStartTransfersFromAFileInAZip)
     w.findChild<QPushButton*>(QStringLiteral("BitBtn3"))->click();
     EXPECT_FALSE(w.markedFields().contains(QStringLiteral("NAME")));
     EXPECT_TRUE(w.markedFields().contains(QStringLiteral("TB1")));
+}
+
+// An export holds no index: the file chosen from it is indexed first. A zip
+// whose entry inflates far beyond its size is refused before anything is
+// written.
+TEST_F(TransferWindow, FileFromAnExportZipIsReadAndAZipBombIsRefused)
+{
+    TFSpaltenlesen w(TransferMode::Columns, *file, context->settings, ws.ui, ws.root, nullptr, nullptr);
+    ws.ui.clear();
+    const QString zip = ws.root + QStringLiteral("TMP/exp5a.zip");
+    writeFile(ws.root + QStringLiteral("TMP/export.log"), "ZE-2021-1\\5A.DBF\r\nZE-2021-1\\5A.DBT\r\n\r\n");
+    ASSERT_EQ(packFiles(zip, {{QStringLiteral("5A.DBF"), ws.root + QStringLiteral("ZE-2021-1/QUELLE.DBF")},
+                              {QStringLiteral("5A.DBT"), ws.root + QStringLiteral("ZE-2021-1/QUELLE.DBT")},
+                              {QStringLiteral("export.log"), ws.root + QStringLiteral("TMP/export.log")}}),
+              PackResult::Ok);
+    ws.ui.texts.enqueue(zip);
+    ws.ui.texts.enqueue(ws.root + QStringLiteral("ZipTmp/5A.DBF"));
+    w.chooseSourceByDialog();
+    EXPECT_TRUE(ws.ui.messages().isEmpty()) << ws.ui.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->isEnabled());
+    EXPECT_EQ(w.source().rowCount(), 1);
+
+    const QString bomb = ws.root + QStringLiteral("TMP/bomb.zip");
+    ASSERT_TRUE(makeZip(bomb, {{"5A.DBF", QByteArray(64 << 20, '\0')}}));
+    ASSERT_LT(QFileInfo(bomb).size(), 1 << 20);
+    EXPECT_FALSE(w.chooseSource(bomb));
+    const QString ratio = QString::fromUtf8(import_texts::kRatio);
+    EXPECT_TRUE(ws.ui.messages().last().startsWith(QString::fromUtf8(import_texts::kRefused)
+                                                   + ratio.left(ratio.indexOf(QLatin1Char('('))).arg(QStringLiteral("5A.DBF"))))
+        << ws.ui.messages().last().toStdString();
+    qint64 written = 0;
+    for (const QFileInfo& f : QDir(ws.root + QStringLiteral("ZipTmp")).entryInfoList(QDir::Files))
+        written += f.size();
+    EXPECT_LT(written, 1 << 20);
 }
 
 TEST_F(TransferWindow, RecordModeNamesTheStudentAndAppendsHer)

@@ -1,6 +1,7 @@
 // The export: the list and its groups, default names, the numbering rule,
 // a cancel that leaves no half zip, and zips other programs accept.
 #include "exchange/zip_export.h"
+#include "exchange/zip_import.h"
 #include "zip/zip_support.h"
 
 #include <gtest/gtest.h>
@@ -200,6 +201,49 @@ TEST_F(ZipExport, DialogCancelledPacksNothing)
     EXPECT_TRUE(ws.ui.messages().isEmpty());
     EXPECT_EQ(imex1, QStringLiteral("C:\\"));
     EXPECT_TRUE(QDir(out).isEmpty());
+}
+
+// Where the file dialogs start and what they propose.
+class DialogRecorder : public ScriptedInteraction {
+public:
+    std::optional<QString> openFile(const QString& title, const QString& filter, const QString& dir,
+                                    const QString& preset) override
+    {
+        dialogs << dir + QLatin1Char('|') + preset;
+        return ScriptedInteraction::openFile(title, filter, dir, preset);
+    }
+    std::optional<QString> saveFile(const QString& title, const QString& filter, const QString& dir,
+                                    const QString& preset) override
+    {
+        dialogs << dir + QLatin1Char('|') + preset;
+        return ScriptedInteraction::saveFile(title, filter, dir, preset);
+    }
+    QStringList dialogs;
+};
+
+// The Windows default "C:\" of the last zip folder is no folder here: both
+// dialogs start in the home folder and propose no such name.
+TEST_F(ZipExport, DialogsStartInTheHomeFolderWhileTheLastOneIsNoFolderHere)
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString home = ws.root + QStringLiteral("home");
+    QDir().mkpath(home);
+    qputenv("HOME", QFile::encodeName(home));
+    DialogRecorder ui;
+    QString imex1 = QStringLiteral("C:\\");
+    ui.texts.enqueue(std::nullopt);
+    runExport(everything(), ExportMode::Backup, ui, imex1, {}, nullptr, QDate(2021, 3, 5));
+    ui.answers.enqueue(Answer::Yes);
+    ui.texts.enqueue(std::nullopt);
+    ZipImport(ws.root, true, ui).run(QStringLiteral("C:\\"));
+    qputenv("HOME", oldHome);
+    EXPECT_EQ(ui.dialogs, (QStringList{home + QStringLiteral("|ZE-2021-1-vom-5-3-2021.zip"), home + QLatin1Char('|')}));
+    // A folder that exists stays the start.
+    ui.dialogs.clear();
+    imex1 = out;
+    ui.texts.enqueue(std::nullopt);
+    runExport(everything(), ExportMode::Backup, ui, imex1, {}, nullptr, QDate(2021, 3, 5));
+    EXPECT_EQ(QDir::cleanPath(ui.dialogs.value(0).section(QLatin1Char('|'), 0, 0)), QDir::cleanPath(out));
 }
 
 } // namespace

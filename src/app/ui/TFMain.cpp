@@ -487,7 +487,12 @@ void TFMain::studentFileOpened()
         fdf->setText(a.Faecherdatei.isEmpty() ? QStringLiteral("Spaltenlayout") : a.Faecherdatei);
     if (QLabel* title = findChild<QLabel*>(QStringLiteral("Panel11Text")))
         title->setText(QStringLiteral("Schülerdatei"));
-    const int index = sjbox_->findText(dir, Qt::MatchFixedString);
+    int index = sjbox_->findText(dir, Qt::MatchFixedString);
+    // A data directory made since start (a zip import, a rollover) joins the list.
+    if (index < 0 && isDataDirectoryName(dir)) {
+        fillDataDirectoryList();
+        index = sjbox_->findText(dir, Qt::MatchFixedString);
+    }
     if (index >= 0)
         sjbox_->setCurrentIndex(index);
     emit file_->table().currentRowChanged(file_->table().currentRow());

@@ -36,6 +36,7 @@ std::unique_ptr<TFMain> startProgram(AppContext& ctx, const QStringList& argumen
     // workspace logs its own files.
     ctx.openWorkspace(workspace);
     installShippedTemplates(ctx.paths.programDir, ctx.workspace, *ctx.files);
+    removeOwnScratchFiles(ctx.workspace, ctx.paths.computerName, *ctx.files);
 
     ctx.settingsFiles->read(ctx.settings, ctx.recovery);
 

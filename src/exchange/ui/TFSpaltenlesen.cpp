@@ -267,24 +267,35 @@ void TFSpaltenlesen::updateStatus()
 
 QString TFSpaltenlesen::unpackZip(const QString& zip)
 {
-    const QString zipTmp = resolveIn(workspace_, QStringLiteral("ZipTmp"));
-    QDir().mkpath(zipTmp);
-    for (const QString& f : QDir(zipTmp).entryList(QDir::Files | QDir::Hidden))
-        QFile::remove(QDir(zipTmp).filePath(f));
     ZipReader reader;
     if (!reader.open(zip)) {
         ui_.warning(QStringLiteral("Die Datei kann nicht gelesen werden!"));
         return {};
     }
-    const ZipImportLimits limits;
-    for (const ZipEntryInfo& e : reader.entries()) {
-        // Only plain files of sane size, each under its bare name.
-        if (e.directory || e.symlink || e.encrypted || !unsafePathReason(e.name).isEmpty()
-            || e.size > limits.maxEntrySize)
-            continue;
-        const QString dest = QDir(zipTmp).filePath(lastComponent(e.name).trimmed());
-        QFile::remove(dest);
-        reader.extract(e.index, dest);
+    // The zip comes from elsewhere: checked as the zip import checks it,
+    // before anything is written.
+    const QString refusal = zipEntriesRefusal(reader, ZipImportLimits{});
+    if (!refusal.isEmpty()) {
+        ui_.error(QString::fromUtf8(import_texts::kRefused) + refusal);
+        return {};
+    }
+    const QString zipTmp = resolveIn(workspace_, QStringLiteral("ZipTmp"));
+    QDir().mkpath(zipTmp);
+    // A source from the last unpacking is let go before its files go.
+    if (source_.isOpen() && QFileInfo(source_.path()).absolutePath() == QFileInfo(zipTmp).absoluteFilePath()) {
+        source_.close();
+        edit1_->clear();
+        start_->setEnabled(false);
+        fillGrid();
+        updateStatus();
+    }
+    for (const QString& f : QDir(zipTmp).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(QDir(zipTmp).filePath(f));
+    QString failed;
+    if (!unpackZipEntries(reader, zipTmp, &failed)) {
+        ui_.error(QString::fromUtf8(import_texts::kRefused)
+                  + QString::fromUtf8(import_texts::kUnpackFailed).arg(failed));
+        return {};
     }
     return zipTmp;
 }
