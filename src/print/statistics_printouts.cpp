@@ -3,6 +3,8 @@
 #include "print/list_page.h"
 #include "print/print_job.h"
 
+#include <algorithm>
+
 namespace zedora {
 
 namespace {
@@ -100,6 +102,10 @@ ListJob graduationStatisticsJob(const GraduationStatistics& s)
         QVector<std::pair<int, int>> sum(n);
         for (const auto& r : s.rows) {
             QStringList cells{r.klasse};
+            if (r.unread) {
+                rows << cells;
+                continue;
+            }
             for (int k = 0; k < n; ++k) {
                 const auto c = r.counts.value(k);
                 cells << QStringLiteral("%1    %2").arg(c.first, 3).arg(c.second, 3);
@@ -143,6 +149,11 @@ ListJob absenceStatisticsJob(const AbsenceStatistics& s)
         QVector<QStringList> rows;
         AbsenceStatistics::Row sum;
         for (const auto& r : s.rows) {
+            // An unread file: its name only, zeros would read as no absences.
+            if (r.unread) {
+                rows << QStringList{r.klasse};
+                continue;
+            }
             rows << QStringList{r.klasse, QString::number(r.vs1), QString::number(r.ue1), QString::number(r.vs12),
                                 QString::number(r.ue12), QString::number(r.withUnexcused)};
             sum.vs1 += r.vs1;
@@ -160,10 +171,10 @@ ListJob absenceStatisticsJob(const AbsenceStatistics& s)
 ListJob columnStatisticsJob(const ColumnStatistics& s)
 {
     return jobOf(JobKind::ColumnStatistics, [s](ListPage& p) {
+        // This page is about one class: the heading names it.
         StatisticsHeader h = s.header;
-        if (h.heading.isEmpty())
-            h.heading = QStringLiteral("Klasse ") + s.klasse + QStringLiteral("   Schuljahr: ") + s.schuljahr +
-                        QStringLiteral(" / ") + s.halbjahr + QStringLiteral(" Hj.     ");
+        h.heading = QStringLiteral("Klasse ") + s.klasse + QStringLiteral("   Schuljahr: ") + s.schuljahr +
+                    QStringLiteral(" / ") + s.halbjahr + QStringLiteral(" Hj.     ");
         QVector<QStringList> rows;
         for (const auto& [content, count] : s.values)
             rows << QStringList{content, QString::number(count)};
@@ -192,17 +203,67 @@ ListJob columnStatisticsJob(const ColumnStatistics& s)
     });
 }
 
+namespace {
+
+// Each column as wide as its widest text; the key columns keep that width
+// (up to half the page between them), the others share the rest and get
+// any room to spare.
+QVector<int> historyColumnWidths(ListPage& p, const HistoryList& h, int total)
+{
+    constexpr int gap = 20;
+    const int columns = int(h.columns.size());
+    QVector<int> need(columns, 0);
+    p.font(8, true);
+    for (int c = 0; c < columns; ++c)
+        need[c] = p.width(h.columns[c]) + gap;
+    p.font(8);
+    for (const QStringList& row : h.rows) {
+        if (row.size() < 2)
+            continue;   // the student line spans the page
+        for (int c = 0; c < columns && c < row.size(); ++c)
+            need[c] = std::max(need[c], p.width(row[c]) + gap);
+    }
+    const int keys = std::clamp(h.keyColumns, 0, columns);
+    QVector<int> widths(columns, 0);
+    int keyWidth = 0;
+    for (int c = 0; c < keys; ++c)
+        keyWidth += need[c];
+    const double keyScale = keyWidth > total / 2 ? double(total / 2) / keyWidth : 1.0;
+    int used = 0;
+    for (int c = 0; c < keys; ++c) {
+        widths[c] = int(need[c] * keyScale);
+        used += widths[c];
+    }
+    const int others = columns - keys;
+    if (others > 0) {
+        const int room = total - used;
+        int wanted = 0;
+        for (int c = keys; c < columns; ++c)
+            wanted += need[c];
+        for (int c = keys; c < columns; ++c)
+            widths[c] = wanted <= room ? need[c] + (room - wanted) / others : room / others;
+    } else if (keys > 0) {
+        widths[keys - 1] += total - used;
+    }
+    return widths;
+}
+
+} // namespace
+
 ListJob historyJob(const HistoryList& h)
 {
     return jobOf(JobKind::History, [h](ListPage& p) {
-        const int bottom = 1950, left = 100, right = 2850;
+        const int bottom = 1950, left = 100, right = 2850, top = 190;
         const int rowHeight = h.rowHeight > 0 ? h.rowHeight : 44;
         const int columns = int(h.columns.size());
-        const int width = columns > 0 ? (right - left) / columns : right - left;
+        const QVector<int> widths = historyColumnWidths(p, h, right - left);
+        QVector<int> xs(columns, left);
+        for (int c = 1; c < columns; ++c)
+            xs[c] = xs[c - 1] + widths[c - 1];
         const auto titles = [&](int y) {
             p.font(8, true);
             for (int c = 0; c < columns; ++c)
-                p.text(left + c * width, y - 10, p.cut(h.columns[c], width - 10));
+                p.text(xs[c], y - 10, p.fit(h.columns[c], widths[c] - 10));
             p.line(left, y, right, y);
             p.font(8);
         };
@@ -213,27 +274,38 @@ ListJob historyJob(const HistoryList& h)
             p.font(8);
             p.text(right, 100, QStringLiteral("Seite ") + QString::number(p.page()), TextAlign::Right);
             if (withTitles)
-                titles(190);
+                titles(top);
             p.font(8);
         };
         head(true);
-        int y = 190;
+        int y = top;
+        // Titles above a student stand half a row clear of the one before.
+        const int titleSpace = rowHeight + rowHeight / 2;
         for (int index = 0; index < h.rows.size(); ++index) {
             const QStringList& row = h.rows[index];
-            const bool blockTitles = h.repeatHeader && h.blockRows > 0 && index > 0 && index % h.blockRows == 0;
-            // Titles above a student stand half a row clear of the one before.
-            const int titleSpace = rowHeight + rowHeight / 2;
-            if (y + rowHeight + (blockTitles ? titleSpace : 0) > bottom) {
+            const bool blockStart = h.blockRows > 0 && index % h.blockRows == 0;
+            const bool blockTitles = h.repeatHeader && blockStart && index > 0;
+            // A student's block goes whole onto the next page when it does
+            // not fit on this one (and would fit on an empty one).
+            const int blockRows = blockStart ? std::min<int>(h.blockRows, int(h.rows.size()) - index) : 1;
+            const int needed = blockRows * rowHeight + (blockTitles ? titleSpace : 0);
+            const bool fitsEmptyPage = blockRows * rowHeight <= bottom - top;
+            if (y + (blockStart && fitsEmptyPage ? needed : rowHeight + (blockTitles ? titleSpace : 0)) > bottom &&
+                y > top) {
                 p.newPage();
                 head(h.repeatHeader || index == 0);
-                y = 190;
+                y = top;
             } else if (blockTitles) {
                 y += titleSpace;
                 titles(y);
             }
             y += rowHeight;
+            if (row.size() == 1 && columns > 1) {
+                p.text(left, y, p.fit(row[0], right - left));
+                continue;
+            }
             for (int c = 0; c < columns && c < row.size(); ++c)
-                p.text(left + c * width, y, p.cut(row[c], width - 10));
+                p.text(xs[c], y, p.fit(row[c], widths[c] - 10));
         }
         return p.page();
     }, true, h.layoutName);

@@ -20,6 +20,7 @@ struct GraduationStatistics {
     struct Row {
         QString klasse;
         QVector<std::pair<int, int>> counts;   // (w, m) per code
+        bool unread = false;                   // missing or unreadable: the name only
     };
     QVector<Row> rows;
 };
@@ -41,6 +42,7 @@ struct AbsenceStatistics {
     struct Row {
         QString klasse;
         int vs1 = 0, ue1 = 0, vs12 = 0, ue12 = 0, withUnexcused = 0;
+        bool unread = false;   // missing or unreadable: the name only
     };
     QVector<Row> rows;
 };
@@ -62,8 +64,12 @@ struct HistoryList {
     bool repeatHeader = true;            // the column titles on every page
     int rowHeight = 44;                  // tenths of a millimetre
     // Rows per student; with repeatHeader the titles stand above each
-    // student's rows too. 0: one block.
+    // student's rows too. A student's rows stay on one page. 0: one block.
     int blockRows = 0;
+    // The leading columns that name the row (caption, student, half-year):
+    // they are printed whole, the other columns share what is left. A row
+    // of a single cell (the student line) spans the whole width.
+    int keyColumns = 1;
 };
 
 ListJob graduationStatisticsJob(const GraduationStatistics& s);

@@ -27,7 +27,21 @@ std::unique_ptr<dbase::Table> openArchive(const QString& path, const HistoryArch
     return openToRead(path).table;
 }
 
+const QString kId = QStringLiteral("ID");
+const QString kPersonFields[] = {QStringLiteral("NAME"), QStringLiteral("VORNAME"), QStringLiteral("GEBOREN")};
+
+QString personKey(const QString& name, const QString& vorname, const QString& born)
+{
+    return upperAscii(name.trimmed()) + QChar(0x1f) + upperAscii(vorname.trimmed()) + QChar(0x1f) + born.trimmed();
+}
+
 } // namespace
+
+bool HistoryArchive::validIdentity(const QString& id)
+{
+    const QString t = id.trimmed();
+    return !t.isEmpty() && t != QLatin1String("000");
+}
 
 HistoryArchive HistoryArchive::read(const QString& path, const QSet<QString>& wanted, const Reorganise& reorganise)
 {
@@ -41,15 +55,25 @@ HistoryArchive HistoryArchive::read(const QString& path, const QSet<QString>& wa
             return a;
         std::vector<int> kept;   // engine field numbers, in record order
         int idField = -1;
+        int person[3] = {-1, -1, -1};
         for (int f = 0; f < t->fieldCount(); ++f) {
             const QString name = QString::fromLatin1(t->field(f).name.c_str());
-            const bool keep = wanted.contains(name) || name == QLatin1String("ID");
-            a.fields_.insert(name, keep ? int(kept.size()) : -1);
-            if (name == QLatin1String("ID"))
+            bool keep = wanted.contains(name) || name == kId;
+            if (name == kId)
                 idField = int(kept.size());
+            for (int p = 0; p < 3; ++p) {
+                if (name == kPersonFields[p]) {
+                    person[p] = int(kept.size());
+                    keep = true;
+                }
+            }
+            a.fields_.insert(name, keep ? int(kept.size()) : -1);
             if (keep)
                 kept.push_back(f);
         }
+        const auto part = [&](const QStringList& values, int p) {
+            return person[p] >= 0 ? values[person[p]] : QString();
+        };
         t->first();
         while (!t->eof()) {
             QStringList values;
@@ -59,6 +83,9 @@ HistoryArchive HistoryArchive::read(const QString& path, const QSet<QString>& wa
             const QString id = idField >= 0 ? values[idField].trimmed() : QString();
             if (idField >= 0 && !a.byId_.contains(id))
                 a.byId_.insert(id, int(a.records_.size()));
+            const QString who = personKey(part(values, 0), part(values, 1), part(values, 2));
+            if (!part(values, 0).trimmed().isEmpty() && !a.byPerson_.contains(who))
+                a.byPerson_.insert(who, int(a.records_.size()));
             a.records_.push_back(std::move(values));
             if (!t->next())
                 break;
@@ -67,14 +94,19 @@ HistoryArchive HistoryArchive::read(const QString& path, const QSet<QString>& wa
     } catch (const std::exception& e) {
         a.records_.clear();
         a.byId_.clear();
+        a.byPerson_.clear();
         a.error_ = QString::fromLocal8Bit(e.what());
     }
     return a;
 }
 
-int HistoryArchive::find(const QString& id) const
+int HistoryArchive::find(const QString& id, const QString& name, const QString& vorname, const QString& born) const
 {
-    return byId_.value(id.trimmed(), -1);
+    if (validIdentity(id))
+        return byId_.value(id.trimmed(), -1);
+    if (name.trimmed().isEmpty())
+        return -1;
+    return byPerson_.value(personKey(name, vorname, born), -1);
 }
 
 std::optional<QString> HistoryArchive::value(int record, const QString& field) const

@@ -31,9 +31,12 @@ public:
     const QString& error() const { return error_; }
     int recordCount() const { return int(records_.size()); }
 
-    // The first record of an identity (trailing blanks do not count, so an
-    // empty identity finds the first record without one); -1 when none.
-    int find(const QString& id) const;
+    // The first record of the student; -1 when none. A valid identity is
+    // looked up as it is (trailing blanks do not count). Without one (empty,
+    // or "000" for a birth date that is no date) every such student would
+    // share one identity, so surname, first name and birth date must match.
+    int find(const QString& id, const QString& name, const QString& vorname, const QString& born) const;
+    static bool validIdentity(const QString& id);
     // A field of a record; nothing when the archive lacks the field, empty
     // for one it has but that was not wanted.
     std::optional<QString> value(int record, const QString& field) const;
@@ -45,6 +48,7 @@ private:
     QHash<QString, int> fields_;   // every field: its place in a record, -1 when not kept
     std::vector<QStringList> records_;
     QHash<QString, int> byId_;
+    QHash<QString, int> byPerson_;
 };
 
 } // namespace zedora

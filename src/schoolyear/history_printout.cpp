@@ -47,6 +47,7 @@ HistoryList classHistoryList(const ClassHistory& table, bool repeatHeader, const
         list.rows << row;
     list.repeatHeader = repeatHeader;
     list.blockRows = table.block();
+    list.keyColumns = 2;
     return list;
 }
 

@@ -127,9 +127,11 @@ HistoryGrid HistoryView::fill(int tableRow) const
     const auto current = [&](const QString& name) { return table_.valueAt(tableRow, table_.findField(name)); };
 
     const QString id = current(QStringLiteral("ID"));
+    const QString name = current(QStringLiteral("NAME")), vorname = current(QStringLiteral("VORNAME")),
+                  born = current(QStringLiteral("GEBOREN"));
     for (int c = 2; c <= halfYears(); ++c) {
         const HistoryArchive& a = archive(c);
-        const int record = a.present() ? a.find(id) : -1;
+        const int record = a.present() ? a.find(id, name, vorname, born) : -1;
         if (record < 0)
             continue;
         const auto lookup = [&](const QString& name) { return a.value(record, name).value_or(QString()); };

@@ -10,7 +10,14 @@
 namespace zedora {
 namespace {
 
-QString general(double v) { return QString::number(v, 'g', 4); }
+// The decimal comma, as the grade statistics print it; no thousands
+// separator, which would read as one.
+QString general(double v)
+{
+    QLocale german(QLocale::German, QLocale::Germany);
+    german.setNumberOptions(QLocale::OmitGroupSeparator);
+    return german.toString(v, 'g', 4);
+}
 
 } // namespace
 

@@ -110,8 +110,10 @@ AbsenceStatistics absenceStatistics(const QString& directory, const QStringList&
             if (u1 > 0 || u12 > 0)
                 ++row.withUnexcused;
         });
-        if (!ok)
+        if (!ok) {
             row = AbsenceStatistics::Row{};
+            row.unread = true;
+        }
         row.klasse = baseName(file);
         s.rows << row;
     }
@@ -150,6 +152,7 @@ GraduationStatistics graduationStatistics(const QString& directory, const QStrin
         if (!ok) {
             row.counts.clear();
             row.counts.resize(s.codes.size());
+            row.unread = true;
         }
         row.klasse = baseName(file);
         s.rows << row;

@@ -25,6 +25,10 @@ QVector<QStringList> absenceStatisticsTable(const AbsenceStatistics& s)
                      QStringLiteral("UE12"), QStringLiteral("Schüler mit UE")};
     AbsenceStatistics::Row sum;
     for (const AbsenceStatistics::Row& r : s.rows) {
+        if (r.unread) {
+            t << QStringList{r.klasse};
+            continue;
+        }
         t << QStringList{r.klasse, QString::number(r.vs1), QString::number(r.ue1), QString::number(r.vs12),
                          QString::number(r.ue12), QString::number(r.withUnexcused)};
         sum.vs1 += r.vs1;
@@ -48,6 +52,10 @@ QVector<QStringList> graduationStatisticsTable(const GraduationStatistics& s)
     QVector<std::pair<int, int>> sum(s.codes.size());
     for (const GraduationStatistics::Row& r : s.rows) {
         QStringList line{r.klasse};
+        if (r.unread) {
+            t << line;
+            continue;
+        }
         for (int k = 0; k < s.codes.size(); ++k) {
             const auto c = k < r.counts.size() ? r.counts[k] : std::pair<int, int>{};
             line << QString::number(c.first) << QString::number(c.second);

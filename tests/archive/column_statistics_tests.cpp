@@ -20,7 +20,7 @@ TEST(ColumnStatistics, GradesCountByFirstDigitAndListEveryValue)
                             ColumnValueKind::Other);
     EXPECT_EQ(s.values, (Values{{QStringLiteral("2-"), 2}, {QStringLiteral("k.A."), 1}, {QStringLiteral("13"), 1},
                                 {QStringLiteral("4"), 1}}));
-    EXPECT_EQ(s.average, QStringLiteral("2.25"));
+    EXPECT_EQ(s.average, QStringLiteral("2,25"));
     EXPECT_EQ(s.students, QStringLiteral("4"));
     EXPECT_EQ(s.lowest, QStringLiteral("1"));
     EXPECT_EQ(s.highest, QStringLiteral("4"));
@@ -38,9 +38,12 @@ TEST(ColumnStatistics, EmptyAbsenceCellsCountAsZero)
     EXPECT_EQ(s.students, QStringLiteral("3"));
     EXPECT_EQ(s.lowest, QStringLiteral("0"));
     EXPECT_EQ(s.highest, QStringLiteral("3"));
+    // Large counts get no thousands separator, which would read as decimals.
+    computeColumnStatistics(s, {QStringLiteral("1500"), QStringLiteral("2000")}, ColumnValueKind::Absence);
+    EXPECT_EQ(s.average, QStringLiteral("1750"));
 }
 
-TEST(ColumnStatistics, AveragesReadAsDecimalsWithFourSignificantDigits)
+TEST(ColumnStatistics, AveragesReadAsDecimalsWithFourSignificantDigitsAndADecimalComma)
 {
     EXPECT_EQ(columnValueKind(QStringLiteral("D2")), ColumnValueKind::Average);
     ColumnStatistics s;
@@ -48,8 +51,8 @@ TEST(ColumnStatistics, AveragesReadAsDecimalsWithFourSignificantDigits)
                                 QStringLiteral("?"), QStringLiteral("3,1234")},
                             ColumnValueKind::Average);
     EXPECT_EQ(s.students, QStringLiteral("3"));
-    EXPECT_EQ(s.average, QStringLiteral("2.318"));
-    EXPECT_EQ(s.highest, QStringLiteral("3.123"));
+    EXPECT_EQ(s.average, QStringLiteral("2,318"));
+    EXPECT_EQ(s.highest, QStringLiteral("3,123"));
     EXPECT_EQ(s.values.size(), 5);
 
     // Without a counting value the numeric lines stay empty, even when set before.

@@ -97,7 +97,8 @@ TEST(DirectoryStatistics, AbsencesAddUpPerFileAndNameTheDamagedFile)
     EXPECT_EQ(s.rows[0].ue12, 2);
     EXPECT_EQ(s.rows[0].withUnexcused, 2);
     EXPECT_EQ(s.rows[2].klasse, QStringLiteral("KAPUTT"));
-    EXPECT_EQ(s.rows[2].vs1 + s.rows[2].ue12, 0);
+    EXPECT_TRUE(s.rows[2].unread);
+    EXPECT_FALSE(s.rows[0].unread);
     ASSERT_EQ(damaged.size(), 2);
     EXPECT_TRUE(damaged[0].startsWith(
         QStringLiteral("Die Datei KAPUTT.DBF konnte nicht gelesen werden und wurde übersprungen:\n")));
@@ -105,6 +106,14 @@ TEST(DirectoryStatistics, AbsencesAddUpPerFileAndNameTheDamagedFile)
 
     const auto table = absenceStatisticsTable(s);
     EXPECT_EQ(table.last().join(u'|'), QStringLiteral("SUMMEN:|17|1|7|3|3"));
+    // Unread files are named only; zeros would read as classes without absences.
+    EXPECT_EQ(table[3], QStringList{QStringLiteral("KAPUTT")});
+    EXPECT_EQ(table[4], QStringList{QStringLiteral("WEG")});
+    const GraduationStatistics g = graduationStatistics(d, {QStringLiteral("WEG.DBF")}, {QStringLiteral("HS")},
+                                                        QStringLiteral("M"), nullptr);
+    ASSERT_EQ(g.rows.size(), 1);
+    EXPECT_TRUE(g.rows[0].unread);
+    EXPECT_EQ(graduationStatisticsTable(g)[1], QStringList{QStringLiteral("WEG")});
 }
 
 TEST(DirectoryStatistics, GraduationCountsMaleAndOthersPerCode)

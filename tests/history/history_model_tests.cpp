@@ -122,13 +122,26 @@ TEST_F(HistoryFill, AFieldTheArchiveLacksShowsFehler)
     EXPECT_EQ(g.cell(row(S("TF1")), 2), kHistoryFieldError);
 }
 
-TEST_F(HistoryFill, AnEmptyIdFindsTheFirstArchiveRecordWithoutId)
+TEST_F(HistoryFill, AStudentWithoutAValidIdIsFoundByNameAndBirthDateOnly)
 {
-    ws.writeClass({{{"NAME", "Ohne"}, {"DE", "2"}}, {{"NAME", "Mit"}, {"ID", "I9"}}});
-    ws.writeArchive(S("13-14-2"), {{{"ID", "I9"}, {"DE", "6"}}, {{"DE", "1"}}, {{"DE", "4"}}});
+    // "000" and an empty ID are shared by every student without a valid
+    // birth date: the first such archive record is somebody else.
+    ws.writeClass({{{"NAME", "Ohne"}, {"VORNAME", "Ida"}, {"GEBOREN", "31.02.2001"}, {"ID", "000"}, {"DE", "2"}},
+                   {{"NAME", "Leer"}, {"VORNAME", "Udo"}, {"DE", "5"}},
+                   {{"NAME", "Mit"}, {"ID", "I9"}}});
+    ws.writeArchive(S("13-14-2"), {{{"ID", "I9"}, {"DE", "6"}},
+                                   {{"ID", "000"}, {"NAME", "Fremd"}, {"VORNAME", "Max"}, {"KLASSE", "5C"}, {"DE", "1"}},
+                                   {{"NAME", "Anders"}, {"KLASSE", "5C"}, {"DE", "2"}},
+                                   {{"ID", "000"}, {"NAME", "OHNE"}, {"VORNAME", "Ida "}, {"GEBOREN", "31.02.2001"},
+                                    {"KLASSE", "5A"}, {"DE", "4"}}});
     const HistoryView view(ws.table, ws.setup(2));
-    EXPECT_EQ(view.fill(0).cell(row(S("DE")), 2), S("   1"));
-    EXPECT_EQ(view.fill(1).cell(row(S("DE")), 2), S("   6"));
+    const HistoryGrid ida = view.fill(0);
+    EXPECT_EQ(ida.cell(0, 2), S("5A"));
+    EXPECT_EQ(ida.cell(row(S("DE")), 2), S("   4"));
+    const HistoryGrid udo = view.fill(1);
+    EXPECT_EQ(udo.cell(0, 2), QString());
+    EXPECT_EQ(udo.cell(row(S("DE")), 2), QString());
+    EXPECT_EQ(view.fill(2).cell(row(S("DE")), 2), S("   6"));
 }
 
 TEST_F(HistoryFill, EachArchiveIsReadOnceForTheWholeView)

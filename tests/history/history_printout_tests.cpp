@@ -86,7 +86,7 @@ TEST(HistoryPrintout, ClassTableWithInsertedLinesAndTitlesPerStudentOnlyWhenAske
     EXPECT_EQ(yOf(drawn(list), S("De")).size(), 1);
 }
 
-TEST(HistoryPrintout, WithoutTitlesPerStudentLaterPagesStillBreakAtTheBottom)
+TEST(HistoryPrintout, WithoutTitlesPerStudentPagesBreakBetweenStudentsNotInside)
 {
     ClassHistory t;
     t.halfYears = 6;
@@ -96,9 +96,36 @@ TEST(HistoryPrintout, WithoutTitlesPerStudentLaterPagesStillBreakAtTheBottom)
             t.rows.push_back({h == 0 ? S("N%1,").arg(s) : QString(), S("13-14-2/5A"), S("3")});
     }
     int pages = 0;
-    drawn(classHistoryList(t, false, {}), &pages);
-    // 120 rows of 44 from 190 to 1950: 40 a page.
-    EXPECT_EQ(pages, 3);
+    const QVector<DrawnText> first = drawn(classHistoryList(t, false, {}), &pages);
+    // 40 rows of 44 fit from 190 to 1950: six whole students a page.
+    EXPECT_EQ(yOf(first, S("13-14-2/5A")).size(), 36);
+    EXPECT_EQ(pages, 4);
+}
+
+TEST(HistoryPrintout, StudentLinesNamesAndHalfYearsAreNotCut)
+{
+    ClassHistory t;
+    t.halfYears = 2;
+    for (int c = 0; c < 24; ++c)
+        t.titles << S("F%1").arg(c);
+    QStringList first{S("Al-Hassan-Schmidt,"), S("ZE-1415-1/10b")}, second{S("  Mohammed-Ali"), S("13-14-1/10b")};
+    for (int c = 0; c < 24; ++c) {
+        first << S("2");
+        second << S("3");
+    }
+    t.rows = {first, second};
+    const QVector<DrawnText> table = drawn(classHistoryList(t, true, {}));
+    for (const char* whole : {"Al-Hassan-Schmidt,", "  Mohammed-Ali", "ZE-1415-1/10b", "13-14-1/10b", "F23"})
+        EXPECT_EQ(yOf(table, S(whole)).size(), 1) << whole;
+
+    HistoryGrid g = student("", "2");
+    g.headers = {S("ZE-1415-1"), S("13-14-2"), S("13-14-1"), S("12-13-2"), S("12-13-1"), S("11-12-2")};
+    for (QStringList& row : g.cells)
+        row << QString() << QString() << QString() << QString();
+    g.studentLine = S("        Mohammed-Ali Al-Hassan-Schmidt,  geb. am 05.03.2004 in Mönchengladbach");
+    const QVector<DrawnText> single = drawn(studentHistoryList({g}, {}));
+    EXPECT_EQ(yOf(single, g.studentLine.trimmed()).size(), 1);
+    EXPECT_EQ(yOf(single, S("11-12-2")).size(), 1);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "support/test_main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -24,8 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QSignalSpy>
@@ -357,6 +360,50 @@ TEST(HistoryWindow, SettingsApplyAtOnceAndTheNumberOfHalfYearsWhenThePanelCloses
     w.grid().horizontalHeader()->resizeSection(3, 90);
     EXPECT_EQ(w.grid().columnWidth(2), 90);
     EXPECT_EQ(f.ctx->settings.Histspalte3, 90);
+
+    // Fewer and then more half-years again: every half-year column shows.
+    panel.halfYears().setValue(2);
+    w.findChild<QPushButton*>(S("btEinstellSchliessen"))->click();
+    panel.halfYears().setValue(6);
+    w.findChild<QPushButton*>(S("btEinstellSchliessen"))->click();
+    ASSERT_EQ(w.grid().columnCount(), 8);
+    for (int c = 0; c <= 6; ++c)
+        EXPECT_FALSE(w.grid().isColumnHidden(c)) << c;
+    EXPECT_TRUE(w.grid().isColumnHidden(7));
+}
+
+TEST(HistoryWindow, TheWindowStaysOnTheScreenAndTheSettingsPanelNeedsNoWiderOne)
+{
+    HistoryFrame f(S("ZE-1415-1"), true);
+    TFHist& w = f.openHistory();
+    // The offscreen screen is 800 pixels wide, narrower than the window's
+    // usual 1000.
+    EXPECT_TRUE(w.screen()->availableGeometry().contains(w.frameGeometry()));
+    w.findChild<QPushButton*>(S("btEinstellungen"))->click();
+    ASSERT_TRUE(w.settingsPanel().isVisible());
+    // With the panel the tables get narrower; the window need not grow
+    // beyond its usual size, so it fits 1280 and 1366 pixel screens.
+    EXPECT_LE(w.minimumSizeHint().width(), 1000);
+    EXPECT_LE(w.minimumSizeHint().height(), 640);
+}
+
+TEST(HistoryWindow, AfterEditingTheKeysGoToTheHistoryWindowAgain)
+{
+    HistoryFrame f;
+    f.main.show();
+    TFHist& w = f.openHistory();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const int de = HistoryFrame::rowOf(w, S("DE"));
+    w.grid().setCurrentCell(de, 1);
+    // The input box hands the focus back to the window it belongs to, the
+    // main window; the history window must take it back.
+    f.main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f.main));
+    f.ws.ui.texts.enqueue(S("1"));
+    w.popup().findChild<QAction*>(S("Inhaltbearbeiten1"))->trigger();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), &w.grid());
+    EXPECT_EQ(w.grid().currentRow(), de);
 }
 
 class Progress : public ProgressDisplay {

@@ -390,21 +390,43 @@ TEST(StatisticsPages, SumsHeadersAndPageNumbers)
     AbsenceStatistics a;
     a.rows.append({QStringLiteral("5a"), 10, 2, 20, 4, 1});
     a.rows.append({QStringLiteral("5b"), 5, 0, 7, 1, 1});
+    // A file that could not be read is named without numbers: zeros would
+    // read as a class without absences.
+    AbsenceStatistics::Row unread;
+    unread.klasse = QStringLiteral("KAPUTT");
+    unread.unread = true;
+    a.rows.append(unread);
     const RecordingSurface ar = record(absenceStatisticsJob(a), metrics);
     const QStringList at = textsOf(ar, 1);
     EXPECT_TRUE(at.contains(QStringLiteral("Schüler mit")));
     EXPECT_TRUE(at.contains(QStringLiteral("unent. Fehltagen")));
     EXPECT_TRUE(at.contains(QStringLiteral("27")));
     EXPECT_TRUE(at.contains(QStringLiteral("SUMMEN:")));
+    const DrawnText* kaputt = findText(ar, 1, QStringLiteral("KAPUTT"));
+    ASSERT_NE(kaputt, nullptr);
+    const int kaputtY = kaputt->y;
+    for (const DrawnText& t : ar.texts(1))
+        EXPECT_TRUE(t.y != kaputtY || t.text == QStringLiteral("KAPUTT")) << t.text.toStdString();
+    GraduationStatistics gu;
+    gu.codes = {QStringLiteral("HS")};
+    gu.rows.append({QStringLiteral("KAPUTT"), {{0, 0}}, true});
+    const RecordingSurface gr = record(graduationStatisticsJob(gu), metrics);
+    EXPECT_EQ(textsOf(gr, 1).filter(QStringLiteral("  0")).size(), 1);   // the sums only
 
     ColumnStatistics c;
+    c.header.heading = QStringLiteral("Gymnasium am See");
     c.column = QStringLiteral("MA");
     c.klasse = QStringLiteral("10b");
+    c.schuljahr = QStringLiteral("2013/14");
+    c.halbjahr = QStringLiteral("1");
     c.values = {{QStringLiteral("1"), 3}, {QStringLiteral("2"), 5}};
     c.average = QStringLiteral("1,63");
     const RecordingSurface cr = record(columnStatisticsJob(c), metrics);
     EXPECT_TRUE(textsOf(cr, 1).contains(QStringLiteral("Statistik über Spalte >>  MA  <<")));
     EXPECT_TRUE(textsOf(cr, 1).contains(QStringLiteral("1,63")));
+    // The page names the class, not the school.
+    EXPECT_TRUE(textsOf(cr, 1).contains(QStringLiteral("Klasse 10b   Schuljahr: 2013/14 / 1 Hj.     ")));
+    EXPECT_FALSE(textsOf(cr, 1).contains(QStringLiteral("Gymnasium am See")));
 
     HistoryList h;
     h.klasse = QStringLiteral("10b");

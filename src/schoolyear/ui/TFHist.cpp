@@ -30,6 +30,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -71,6 +72,26 @@ QString nameEntry(const QString& name, const QString& vorname)
     return name.trimmed() + QStringLiteral(", ") + vorname.trimmed();
 }
 
+// Message and input boxes belong to the main window and hand the keyboard
+// to it when they close; the next Space would then work there. The keys
+// come back to the grid that asked.
+class KeysBack {
+public:
+    KeysBack(QWidget& window, QWidget& target) : window_(window), target_(target) {}
+    ~KeysBack()
+    {
+        if (!window_.isVisible())
+            return;
+        window_.raise();
+        window_.activateWindow();
+        target_.setFocus(Qt::OtherFocusReason);
+    }
+
+private:
+    QWidget& window_;
+    QWidget& target_;
+};
+
 } // namespace
 
 TFHist::TFHist(MainFrame& frame, QWidget* parent) : QDialog(parent), frame_(frame)
@@ -104,10 +125,7 @@ TFHist::TFHist(MainFrame& frame, QWidget* parent) : QDialog(parent), frame_(fram
             open->trigger();
     });
     connect(side_, &HistorySidePanel::switchClicked, this, &TFHist::switchTables);
-    connect(side_, &HistorySidePanel::settingsClicked, this, [this] {
-        settings_->load();
-        settings_->show();
-    });
+    connect(side_, &HistorySidePanel::settingsClicked, this, &TFHist::showSettings);
     connect(side_, &HistorySidePanel::refreshClicked, this, &TFHist::rebuild);
     connect(side_, &HistorySidePanel::closeClicked, this, &TFHist::close);
     resize(1000, 640);
@@ -159,6 +177,9 @@ QWidget* TFHist::buildSinglePage()
     bold.setBold(true);
     studentLine_->setFont(bold);
     rows->addWidget(studentLine_);
+    // Printing on one row, the grade view below it: in one row they made
+    // the page so wide that with the settings panel open the window no
+    // longer fitted a 1280-pixel screen.
     auto* row = new QHBoxLayout;
     rows->addLayout(row);
     auto* single = new QPushButton(QStringLiteral("Druck &Einzel"), panel);
@@ -167,6 +188,16 @@ QWidget* TFHist::buildSinglePage()
     all->setObjectName(QStringLiteral("btDruckAlle"));
     row->addWidget(single);
     row->addWidget(all);
+    row->addSpacing(12);
+    row->addWidget(new QLabel(QStringLiteral("Druckzeilenhöhe"), panel));
+    printRowHeight_ = new QSpinBox(panel);
+    printRowHeight_->setObjectName(QStringLiteral("drzSpin"));
+    printRowHeight_->setRange(30, 100);
+    printRowHeight_->setValue(frame_.context().settings.HistDruckzeilenhoehe);
+    row->addWidget(printRowHeight_);
+    row->addStretch(1);
+    auto* viewRow = new QHBoxLayout;
+    rows->addLayout(viewRow);
     auto* view = new QGroupBox(QStringLiteral("Notenansicht"), panel);
     view->setObjectName(QStringLiteral("rgNotenansicht"));
     auto* viewLayout = new QHBoxLayout(view);
@@ -179,14 +210,8 @@ QWidget* TFHist::buildSinglePage()
         viewLayout->addWidget(r);
     }
     gradeView_->button(0)->setChecked(true);
-    row->addWidget(view);
-    row->addWidget(new QLabel(QStringLiteral("Druckzeilenhöhe"), panel));
-    printRowHeight_ = new QSpinBox(panel);
-    printRowHeight_->setObjectName(QStringLiteral("drzSpin"));
-    printRowHeight_->setRange(30, 100);
-    printRowHeight_->setValue(frame_.context().settings.HistDruckzeilenhoehe);
-    row->addWidget(printRowHeight_);
-    row->addStretch(1);
+    viewRow->addWidget(view);
+    viewRow->addStretch(1);
     layout->addWidget(panel);
 
     grid_ = new QTableWidget(page);
@@ -212,10 +237,7 @@ QWidget* TFHist::buildSinglePage()
     item("Klassentabelle1", QStringLiteral("Klassen&tabelle"), &TFHist::showClassTable);
     QAction* settingsItem = popup_->addAction(QStringLiteral("&Einstellungen"));
     settingsItem->setObjectName(QStringLiteral("Einstellungen1"));
-    connect(settingsItem, &QAction::triggered, this, [this] {
-        settings_->load();
-        settings_->show();
-    });
+    connect(settingsItem, &QAction::triggered, this, &TFHist::showSettings);
     connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = grid_->indexAt(pos);
         if (index.isValid())
@@ -237,6 +259,34 @@ QWidget* TFHist::buildSinglePage()
     return page;
 }
 
+void TFHist::showSettings()
+{
+    settings_->load();
+    settings_->show();
+    keepOnScreen();
+}
+
+void TFHist::keepOnScreen()
+{
+    // A window grown by the panel must not run past the screen's edge.
+    layout()->activate();
+    const QScreen* s = screen();
+    if (!s || !isVisible())
+        return;
+    const QRect room = s->availableGeometry();
+    QRect frame = frameGeometry();
+    const int extraW = frame.width() - width(), extraH = frame.height() - height();
+    const QSize size(std::min(width(), room.width() - extraW), std::min(height(), room.height() - extraH));
+    if (size != this->size())
+        resize(size.expandedTo(minimumSizeHint()));
+    frame = frameGeometry();
+    QPoint at = frame.topLeft();
+    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - frame.width())));
+    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - frame.height())));
+    if (at != frame.topLeft())
+        move(at);
+}
+
 void TFHist::openView()
 {
     // The view always starts with the codes; the meanings are a choice.
@@ -246,6 +296,7 @@ void TFHist::openView()
     printRowHeight_->setValue(frame_.context().settings.HistDruckzeilenhoehe);
     rebuild();
     show();
+    keepOnScreen();
     raise();
     activateWindow();
 }
@@ -303,6 +354,10 @@ void TFHist::buildSingleGrid()
     QStringList headers{QString()};
     headers << view_->headers() << QString();
     grid_->setHorizontalHeaderLabels(headers);
+    // The header keeps a hidden column hidden across count changes: the
+    // field column of a narrower view would hide a half-year of a wider one.
+    for (int c = 0; c <= n; ++c)
+        grid_->setColumnHidden(c, false);
     grid_->setColumnHidden(n + 1, true);
     for (int r = 0; r < int(rows.size()); ++r) {
         grid_->setItem(r, 0, new QTableWidgetItem(rows[size_t(r)].caption));
@@ -421,6 +476,7 @@ void TFHist::lastStudent()
 
 void TFHist::priorStudent()
 {
+    const KeysBack keys(*this, *grid_);
     StudentTable& table = frame_.studentFile().table();
     if (table.atFirst()) {
         frame_.context().ui.info(QStringLiteral("Dateianfang erreicht!\n"));
@@ -433,6 +489,7 @@ void TFHist::priorStudent()
 
 void TFHist::nextStudent()
 {
+    const KeysBack keys(*this, *grid_);
     StudentTable& table = frame_.studentFile().table();
     if (table.atLast()) {
         frame_.context().ui.info(QStringLiteral("Dateiende erreicht!\n"));
@@ -460,6 +517,7 @@ void TFHist::goToName(const QString& entry)
 void TFHist::showCell()
 {
     Interaction& ui = frame_.context().ui;
+    const KeysBack keys(*this, pages_->currentIndex() == 1 ? static_cast<QWidget&>(classPage_->grid()) : *grid_);
     if (pages_->currentIndex() == 1) {
         const QTableWidgetItem* item = classPage_->grid().currentItem();
         if (item)
@@ -477,6 +535,7 @@ void TFHist::showCell()
 
 void TFHist::editCell()
 {
+    const KeysBack keys(*this, *grid_);
     Interaction& ui = frame_.context().ui;
     if (frame_.context().settings.SperreOption) {
         ui.info(QStringLiteral("Tabell ist gesperrt, Änderung nicht möglich!"));

@@ -51,6 +51,8 @@ public:
     void switchTables();
     void showClassTable();
     void showSingleTable();
+    // The settings panel beside the tables, the window kept on the screen.
+    void showSettings();
     void insertLine();
     void printSingle();
     void printAll();
@@ -83,6 +85,7 @@ private:
     void syncEarlierWidths(int column, int width);
     void goToName(const QString& entry);
     void storeSettings();
+    void keepOnScreen();
     HistoryPrintHeading printHeading() const;
     QString headingClass() const;
 

@@ -26,9 +26,11 @@ HistoryClassPage::HistoryClassPage(QWidget* parent) : QWidget(parent)
     repeatHeader_->setObjectName(QStringLiteral("cbKopfzeile"));
     buttons->addWidget(insert);
     buttons->addWidget(print);
-    buttons->addWidget(repeatHeader_);
     buttons->addStretch();
     top->addLayout(buttons);
+    // Below the buttons: beside them it made the window too wide for the
+    // settings panel on a 1280-pixel screen.
+    top->addWidget(repeatHeader_);
     grid_ = new QTableWidget(this);
     grid_->setObjectName(QStringLiteral("kltab"));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
