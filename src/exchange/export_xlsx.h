@@ -13,7 +13,6 @@ namespace zedora {
 inline const QString kXlsxSheetName = QStringLiteral("Blatt 1");
 
 struct XlsxTable {
-    QString sheetName;   // not used: every workbook's one sheet is kXlsxSheetName
     QString title;
     QVector<QStringList> rows;   // rows[0] is the header
 };

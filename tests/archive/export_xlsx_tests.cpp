@@ -36,14 +36,13 @@ QString readBack(const QString& path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// One sheet "Blatt 1" whatever the caller names, into the workspace's TMP
+// One sheet "Blatt 1", into the workspace's TMP
 // for "tmp" (no second folder beside it).
 TEST(XlsxExport, SheetTitleAndTableReadBackWithNumbersAsNumbers)
 {
     TempDir dir;
     QDir().mkpath(q(dir.file("TMP")));
     XlsxTable t;
-    t.sheetName = QStringLiteral("Statistik - ZE-2324-1/[Übung]");
     t.title = QStringLiteral("Notenstatistik Schülerinnen");
     t.rows = {{QStringLiteral("Klasse"), QStringLiteral("Fach"), QStringLiteral("Durchschnitt")},
               {QStringLiteral("5ä.DBF"), QStringLiteral("DE"), QStringLiteral("2,35")},

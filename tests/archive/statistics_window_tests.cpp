@@ -78,10 +78,13 @@ TEST(GradeStatisticsWindow, FillsComputesAndExportsTheTable)
     EXPECT_EQ(cell(g, 1, 3), QStringLiteral("1"));   // k.A. is no grade
     EXPECT_EQ(cell(g, 3, 8), QString());
 
+    // Into the workspace's own TMP, not a second lower-case folder beside it.
+    QDir(f.ws.root).mkpath(QStringLiteral("TMP"));
     f.ws.ui.answers.enqueue(Answer::No);
     w.exportWorkbook();
-    const QString path = f.ws.root + QStringLiteral("tmp/notenstatistik.xlsx");
+    const QString path = f.ws.root + QStringLiteral("TMP/notenstatistik.xlsx");
     EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(f.ws.root + QStringLiteral("tmp")));
     EXPECT_EQ(f.ws.ui.messages(),
               QStringList{QStringLiteral("Statistik wurde als Excel-Datei gespeichert unter:\n\n") +
                           QDir::toNativeSeparators(path) +

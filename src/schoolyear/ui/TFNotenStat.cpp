@@ -255,18 +255,16 @@ void TFNotenStat::print()
 void TFNotenStat::exportWorkbook()
 {
     AppContext& ctx = frame_.context();
-    const QString dir = joinPath(ctx.workspace, QStringLiteral("tmp"));
-    QDir().mkpath(dir);
-    const QString path = joinPath(dir, QStringLiteral("notenstatistik.xlsx"));
     XlsxTable t;
-    t.sheetName = QStringLiteral("Statistik - ") + frame_.studentFile().dataDirectoryName();
     t.title = QStringLiteral("Notenstatistik ") + frame_.studentFile().dataDirectoryName();
     t.rows = gradeStatisticsTable(collect());
-    const QString failure = writeXlsx(path, t);
-    if (!failure.isEmpty()) {
-        ctx.ui.error(failure);
+    const SpreadsheetExport written =
+        exportSpreadsheet(t, joinPath(ctx.workspace, QStringLiteral("TMP")), QStringLiteral("notenstatistik"));
+    if (!written.failure.isEmpty()) {
+        ctx.ui.error(written.failure);
         return;
     }
+    const QString& path = written.path;
     if (ctx.ui.ask(QStringLiteral("Statistik wurde als Excel-Datei gespeichert unter:\n\n") + QDir::toNativeSeparators(path) +
                        QStringLiteral("\n\n") + QStringLiteral("Soll die Datei jetzt geöffnet werden?\n"),
                    Buttons::YesNoCancel) == Answer::Yes)
