@@ -7,6 +7,7 @@
 #include "app/ui/password_prompts.h"
 #include "app/ui/program_start.h"
 #include "base/ui/qt_interaction.h"
+#include "base/ui/screen_fit.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -36,6 +37,8 @@ int main(int argc, char** argv)
         return 0;
     ui.setParent(window.get());
     zedora::closeOnSignals(*window);
+    // Its first size must not pass a small or scaled screen.
+    zedora::keepInsideScreen(*window);
     window->show();
     // For start-up timing and scripted smoke runs: report when the window is
     // up (the first turn of the event loop), and optionally close at once.

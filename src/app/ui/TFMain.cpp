@@ -8,6 +8,7 @@
 #include "base/dates.h"
 #include "base/deferring_interaction.h"
 #include "base/directory_conventions.h"
+#include "base/ui/screen_fit.h"
 #include "base/interaction.h"
 #include "base/path_resolver.h"
 #include "core/app_context.h"
@@ -522,8 +523,12 @@ void TFMain::prepareFromSettings()
     if (QAction* direction = menu_->action(s.EditVertikal ? QStringLiteral("menverti")
                                                           : QStringLiteral("menhori")))
         direction->setChecked(true);
-    if (s.StartState != 0)
+    if (s.StartState != 0) {
         setGeometry(s.StartLinks, s.StartOben, s.StartBreite, s.StartHoehe);
+        // The stored place may be from a larger screen (or its minimum
+        // width, 916, wider than this one).
+        keepInsideScreen(*this);
+    }
 }
 
 void TFMain::fillDataDirectoryList()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zedora {
@@ -87,7 +88,13 @@ MasterDataPage::MasterDataPage(StudentTable& table, const Settings& settings, In
     setObjectName(QStringLiteral("Stammdaten"));
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(this);
+    // On a small screen the fields scroll; they never make the window larger than it.
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("StammdatenRollbereich"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(this);
+    outer->addWidget(scroll);
 
     auto* l = new QGridLayout(this);
     l->setContentsMargins(8, 8, 8, 8);

@@ -1,7 +1,8 @@
 #include "entry/ui/memo_panel.h"
 
-#include "entry/ui/field_entry.h"
 #include "core/settings.h"
+#include "core/ui/help_line.h"
+#include "entry/ui/field_entry.h"
 #include "data/student_table.h"
 
 #include <QHBoxLayout>
@@ -62,11 +63,13 @@ MemoPanel::MemoPanel(StudentTable& table, Settings& settings, QWidget* parent)
     connect(save, &QToolButton::clicked, this, &MemoPanel::saveRequested);
     connect(next, &QToolButton::clicked, this, [this] { emit saveAndNextRequested(true); });
     connect(cancel, &QToolButton::clicked, this, &MemoPanel::cancelRequested);
-    auto* idHint = new QLabel(QStringLiteral("TBS-Nummer und Strg+T"), toolbar_);
+    // Only a hint: in a narrow window it gives way to the buttons.
+    auto* idHint = new ElidedLabel(toolbar_);
+    idHint->setText(QStringLiteral("TBS-Nummer und Strg+T"));
     idHint->setObjectName(QStringLiteral("tbsHinweis"));
     idHint->setEnabled(false);
-    t->addWidget(idHint);
-    t->addStretch(1);
+    idHint->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    t->addWidget(idHint, 1);
     QToolButton* smaller = button("SpeedButton22", QStringLiteral("A-"), QStringLiteral("Schrift kleiner"));
     QToolButton* larger = button("SpeedButton23", QStringLiteral("A+"), QStringLiteral("Schrift größer"));
     QToolButton* lower = button("SpeedButton24", QStringLiteral("▼"), QStringLiteral("Textfeld niedriger"));

@@ -1,6 +1,7 @@
 #include "periphery/ui/Tdoku.h"
 
 #include "base/interaction.h"
+#include "base/ui/screen_fit.h"
 #include "core/settings.h"
 #include "periphery/document_archive.h"
 
@@ -34,7 +35,7 @@ Tdoku::Tdoku(const QString& workspace, const Settings& settings, Interaction& ui
 {
     setObjectName(QStringLiteral("Tdoku"));
     setWindowTitle(QStringLiteral("Dokumenten Archiv"));
-    resize(480, 520);
+    resize(480, 460);
     auto* layout = new QVBoxLayout(this);
     auto* panel = new QLabel(folder_.toLower(), this);
     panel->setObjectName(QStringLiteral("Panel1"));
@@ -66,6 +67,7 @@ Tdoku::Tdoku(const QString& workspace, const Settings& settings, Interaction& ui
         openSelected();
     });
     fill();
+    keepInsideScreen(*this);
 }
 
 void Tdoku::fill()

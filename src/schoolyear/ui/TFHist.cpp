@@ -2,6 +2,7 @@
 
 #include "base/ansi_text.h"
 #include "base/interaction.h"
+#include "base/ui/screen_fit.h"
 #include "core/app_context.h"
 #include "core/ui/main_frame.h"
 #include "core/ui/main_menu.h"
@@ -30,7 +31,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -269,22 +269,8 @@ void TFHist::showSettings()
 void TFHist::keepOnScreen()
 {
     // A window grown by the panel must not run past the screen's edge.
-    layout()->activate();
-    const QScreen* s = screen();
-    if (!s || !isVisible())
-        return;
-    const QRect room = s->availableGeometry();
-    QRect frame = frameGeometry();
-    const int extraW = frame.width() - width(), extraH = frame.height() - height();
-    const QSize size(std::min(width(), room.width() - extraW), std::min(height(), room.height() - extraH));
-    if (size != this->size())
-        resize(size.expandedTo(minimumSizeHint()));
-    frame = frameGeometry();
-    QPoint at = frame.topLeft();
-    at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - frame.width())));
-    at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - frame.height())));
-    if (at != frame.topLeft())
-        move(at);
+    if (isVisible())
+        keepInsideScreen(*this);
 }
 
 void TFHist::openView()
