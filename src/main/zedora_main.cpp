@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     zedora::useGermanLocale();
     QApplication app(argc, argv);
     zedora::installQtTranslations(app);
+    zedora::keepDialogsAboveStayOnTopWindows(app);
     QApplication::setApplicationName(QStringLiteral("Zedora"));
     QApplication::setQuitOnLastWindowClosed(true);
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QTranslator>
 #include <QTreeView>
+#include <QWindow>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -88,7 +90,39 @@ private:
     QTreeView* tree_;
 };
 
+bool stayOnTopWindowShown(const QWidget* except)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return true;
+    return false;
+}
+
+class DialogsOnTop : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (!dialog || !dialog->isWindow() || dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+            || !stayOnTopWindowShown(dialog))
+            return false;
+        if (QWindow* window = dialog->windowHandle())
+            window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
+        return false;
+    }
+};
+
 } // namespace
+
+void keepDialogsAboveStayOnTopWindows(QCoreApplication& app)
+{
+    app.installEventFilter(new DialogsOnTop(&app));
+}
 
 void sizeFileDialog(QFileDialog& dlg)
 {
@@ -130,12 +164,8 @@ namespace {
 // the program would look frozen: while one is shown, boxes stay on top too.
 void keepAboveStayOnTopWindows(QWidget& dialog)
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != &dialog && w->isVisible() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-            dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-            return;
-        }
-    }
+    if (stayOnTopWindowShown(&dialog))
+        dialog.setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 void showBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,

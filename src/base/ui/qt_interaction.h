@@ -19,6 +19,11 @@ void useGermanLocale();
 // installed on this computer; the program then runs with English ones.
 bool installQtTranslations(QCoreApplication& app);
 
+// Every dialog the program opens while a window kept on top is shown (the
+// block window, the preview) stays on top as well, so that it is never
+// hidden beneath it. Installed once on the application.
+void keepDialogsAboveStayOnTopWindows(QCoreApplication& app);
+
 // Qt's own file dialog, large enough that its file names are not cut off.
 void sizeFileDialog(QFileDialog& dlg);
 
