@@ -1,20 +1,22 @@
 #include "app/ui/TFEinstell.h"
 
-#include "core/app_context.h"
-#include "core/settings.h"
-#include "core/ui/help_line.h"
 #include "app/ui/password_prompts.h"
 #include "app/ui/settings_dialog_abbreviations.h"
 #include "app/ui/settings_dialog_widgets.h"
-#include "core/user_mode.h"
 #include "base/ansi_text.h"
+#include "base/ui/screen_fit.h"
+#include "core/app_context.h"
+#include "core/settings.h"
+#include "core/ui/help_line.h"
+#include "core/user_mode.h"
+#include "data/averages.h"
 #include "data/student_schema.h"
 #include "entry/abbreviation_tables.h"
 #include "periphery/ui/photo_workshop_page.h"
-#include "data/averages.h"
 #include "print/listing_printouts.h"
 #include "print/ui/list_preview.h"
 
+#include <QScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -145,7 +147,7 @@ TFEinstell::TFEinstell(AppContext& context, AbbreviationTables& tables, const QS
     addPage(createAveragesPage(), "reg4", QStringLiteral("  Durchschnittsnoten  "));
     addPage(new PhotoWorkshopPage(context_.settings, context_.ui, *context_.files, context_.workspace), "reg5",
             QStringLiteral("  Bilddateien  "));
-    layout->addWidget(einstellreg_, 1);
+    layout->addWidget(scrollingWhenSmall(einstellreg_, this), 1);
     layout->addWidget(createBottomRow());
 
     fillFromSettings();
@@ -155,7 +157,8 @@ TFEinstell::TFEinstell(AppContext& context, AbbreviationTables& tables, const QS
             refuseUnstorableInput(*e, context_.ui);
     (new FormKeys(*this))->attachAll();
 
-    resize(1040, 640);
+    resize(sizeHint().expandedTo(QSize(1040, 640)));
+    keepInsideScreen(*this);
     showPage(page);
 }
 

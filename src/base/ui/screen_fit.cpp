@@ -2,6 +2,9 @@
 
 #include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +30,30 @@ void keepInsideScreen(QWidget& window)
     at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - frame.height())));
     if (at != frame.topLeft())
         window.move(at);
+}
+
+namespace {
+
+class FullSizeScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        // QScrollArea caps its hint at a few dozen lines; the window should
+        // open at its content's size wherever the screen allows.
+        return widget() ? widget()->sizeHint() : QScrollArea::sizeHint();
+    }
+};
+
+} // namespace
+
+QScrollArea* scrollingWhenSmall(QWidget* content, QWidget* parent)
+{
+    auto* area = new FullSizeScrollArea(parent);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    return area;
 }
 
 } // namespace zedora

@@ -3,6 +3,7 @@
 #include "base/directory_conventions.h"
 #include "base/interaction.h"
 #include "base/path_resolver.h"
+#include "base/ui/screen_fit.h"
 #include "core/app_context.h"
 #include "core/ui/help_line.h"
 #include "data/student_files.h"
@@ -13,6 +14,7 @@
 #include "exchange/ui/TFTolvoOptionen.h"
 #include "exchange/ui/TFZusatz.h"
 
+#include <QScrollArea>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,12 +178,15 @@ TFImport::TFImport(AppContext& ctx, const QString& currentDataDirectory, bool co
     auto* closeRow = new QHBoxLayout;
     closeRow->addStretch();
     closeRow->addWidget(schliessenBtn_);
+    auto* controls = new QWidget(this);
+    controls->setLayout(grid);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(scrollingWhenSmall(controls, this), 1);
     layout->addLayout(closeRow);
     layout->addWidget(hint_);
     proposeFileName();
-    resize(860, 520);
+    resize(sizeHint().expandedTo(QSize(860, 520)));
+    keepInsideScreen(*this);
 }
 
 QWidget* TFImport::buildTolvoPage()

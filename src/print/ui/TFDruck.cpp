@@ -1,6 +1,7 @@
 #include "print/ui/TFDruck.h"
 
 #include "base/interaction.h"
+#include "base/ui/screen_fit.h"
 #include "base/workspace_files.h"
 #include "core/settings.h"
 #include "core/ui/help_line.h"
@@ -8,8 +9,8 @@
 #include "print/pdf_file_name.h"
 #include "print/printer_output.h"
 #include "print/printer_test_page.h"
-#include "print/ui/list_preview.h"
 #include "print/report_pdf.h"
+#include "print/ui/list_preview.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStyle>
@@ -67,6 +69,8 @@ TFDruck::TFDruck(Settings& settings, Interaction& ui, PrintMetrics& metrics, QWi
     setWindowTitle(QStringLiteral("Druckzentrum"));
     setModal(true);
     buildControls();
+    resize(sizeHint());
+    keepInsideScreen(*this);
     openPreview = [this](PreviewJob job) {
         if (!preview_) {
             preview_ = std::make_unique<TFVorschau>(settings_, ui_, metrics_, parentWidget());
@@ -80,7 +84,11 @@ TFDruck::~TFDruck() = default;
 
 void TFDruck::buildControls()
 {
-    auto* main = new QHBoxLayout(this);
+    auto* controls = new QWidget(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scrollingWhenSmall(controls, this));
+    auto* main = new QHBoxLayout(controls);
 
     // Layouts.
     auto* left = new QVBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "base/interaction.h"
 #include "base/path_resolver.h"
+#include "base/ui/screen_fit.h"
 #include "data/column_block.h"
 #include "data/text_lines.h"
 #include "print/layout_editor_edits.h"
@@ -10,6 +11,7 @@
 #include "print/ui/layout_element_grid.h"
 #include "print/ui/layout_general_page.h"
 
+#include <QScrollArea>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -127,7 +129,7 @@ void TFLay::buildWindow()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panel1);
     layout->addWidget(panel2);
-    layout->addWidget(layreg123, 1);
+    layout->addWidget(scrollingWhenSmall(layreg123, this), 1);
     layout->addWidget(hilfe);
     layout->addWidget(pgb);
 

@@ -4,6 +4,7 @@
 #include "base/created_files_register.h"
 #include "base/interaction.h"
 #include "base/path_resolver.h"
+#include "base/ui/screen_fit.h"
 #include "core/app_context.h"
 #include "core/ui/admin_commands.h"
 #include "core/ui/main_frame.h"
@@ -139,6 +140,7 @@ void LayoutEditorCommands::open(TFLay::Page page)
     editor->showHelpLine(context.settings.MitHilfe);
     editor_ = editor;
     connect(editor, &QDialog::finished, this, [this, current] { editorClosed(current); });
+    keepInsideScreen(*editor);
     editor->show();
 }
 
