@@ -56,7 +56,7 @@ TEST_F(SmallScreen, EveryWindowFromTheMenuFitsAndKeepsItsButtonsInside)
         "printCentre", "tablePrint", "documentArchive", "zipExport", "readColumns", "readRecord", "history",
         "Archivdateienbearbeiten1", "backup", "OnlineUpdate1", "Notenstatistiken1", "MEin1", "MEin3",
         "Durchschnittsnotenfestlegen1", "Layoutbearbeiten2", "textBlockWindow", "epochalSubjects",
-        "MitDatenimportvonSchlerdatei1", "ZeigeSchlerfoto1", "Spalteninformation1", "StatistikberaktuelleSpalte3"};
+        "MitDatenimportvonSchlerdatei1", "ZeigeSchlerfoto1", "Spalteninformation1", "StatistikberaktuelleSpalte3", "SpeichUnter", "columnProperties", "MEin4"};
     QStringList checked;
     for (const char* item : items) {
         QAction* action = window->menu().action(QLatin1String(item));
@@ -100,7 +100,7 @@ TEST_F(SmallScreen, EveryWindowFromTheMenuFitsAndKeepsItsButtonsInside)
         inspect.stop();
         ui.clear();
     }
-    EXPECT_GE(checked.size(), 18) << checked.join(u' ').toStdString();
+    EXPECT_GE(checked.size(), 22) << checked.join(u' ').toStdString();
 }
 
 } // namespace
