@@ -26,6 +26,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zedora {
@@ -512,6 +513,15 @@ void TFTBS::showEvent(QShowEvent* event)
         keepOnScreen(QPoint(settings_.TBSLinks, settings_.TBSOben),
                      QSize(std::max(390, settings_.TBSBreite), settings_.TBSHoehe));
         activated_ = true;
+        // A window manager may frame the window without moving it; once the
+        // frame is there the window is placed again with it.
+        if (!frameKnown_)
+            QTimer::singleShot(250, this, [this] {
+                if (!frameKnown_ && !frame().isNull()) {
+                    frameKnown_ = true;
+                    keepOnScreen(pos(), size());
+                }
+            });
         if (!blocks_.isOpen())
             openFile(settings_.FloskelDatei);
         else
